@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace lintaro::platform {
+
+class TMainMenu;
+
+enum class TBorderStyle { bsSingle, bsDialog };
+enum class TPosition { poDesigned, poDesktopCenter, poMainFormCenter, poScreenCenter };
+enum class TCloseAction { caNone, caHide };
+
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+
+// The base of every window: a fixed-size top-level QWidget whose controls stand
+// on ClientArea() at 96-dpi pixel positions. Closing hides it (never deletes);
+// Enter presses the Default button if there is one; Escape does nothing.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(const QString& name);
+    ~TForm() override;
+
+    void SetCaption(const QString& caption);
+    QString Caption() const { return windowTitle(); }
+    void SetClientSize(int width, int height);  // the area below the menu bar
+    void SetBorderStyle(TBorderStyle style);
+    void SetPosition(TPosition position);
+    void SetMenu(TMainMenu* menu);          // placed above the client area
+    QWidget* ClientArea() const { return Client_; }
+
+    void Show();                            // visible, raised, activated, not modal
+    TModalResult ShowModal();               // nested loop; other windows take no input
+    void SetModalResult(TModalResult result);  // during ShowModal, non-zero closes the form
+    TModalResult ModalResult() const { return ModalResult_; }
+
+    // The form's close handler; Action starts as caHide, caNone keeps it open.
+    std::function<void(TForm* sender, TCloseAction& action)> OnClose;
+
+    // The outer top-left that Position gives for an outer frame size (exposed for tests).
+    QPoint FirstShowPosition(QSize outerSize) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void PlaceAtFirstShow();
+    QWidget* Client_ = nullptr;
+    TMainMenu* Menu_ = nullptr;
+    QSize ClientSize_;
+    TPosition Position_ = TPosition::poDesigned;
+    bool Placed_ = false;
+    bool InModal_ = false;
+    TModalResult ModalResult_ = mrNone;
+};
+
+}  // namespace lintaro::platform

@@ -1,0 +1,6 @@
+# The Debian packages the build needs, sourced by run.sh and test.sh.
+# g++ and cmake build; qt6-base-dev brings Qt Widgets, Qt Test and the offscreen
+# platform; fonts-liberation2 gives faces metric-compatible with the ones the
+# windows name; libgtest-dev and libbenchmark-dev are the test and benchmark libraries.
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev fonts-liberation2)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
