@@ -43,7 +43,8 @@ private:
     TGradeBoardObserver* Observer_ = nullptr;
 };
 
-// Sum / count rounded to one decimal place, halves up, e.g. (13, 3, ",") -> "4,3".
+// Sum / count rounded to one decimal place, halves up, e.g. (13, 3, ",") -> "4,3";
+// "" when count is 0.
 std::string FormatAverage(std::int32_t sum, std::int32_t count, const std::string& decimalSeparator);
 
 }  // namespace lintaro
