@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,11 +42,14 @@ public:
 
     void Run();        // shows the main form and runs the loop until Terminate
     void Terminate();  // asks the loop to end and returns at once; closes no window
-    bool Terminated() const { return Terminated_; }
+    bool Terminated() const { return Terminated_; }  // a request the loop has not yet taken
 
     // The exception box: stop icon, one OK button, titled with Title().
     void ShowException(const std::exception& e);
     static QString ExceptionText(const QString& message);  // the full-stop rule
+    void HandleException(const std::exception& e);  // shows it unless it is an EAbort
+    // Runs body, showing what it throws; false when it threw (the start-up guard).
+    bool RunGuarded(const std::function<void()>& body);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -58,5 +62,17 @@ private:
 
 // The application object, set while a TApplication exists.
 extern TApplication* Application;
+
+// Calls a window's handler so that what it throws is shown (or, for EAbort,
+// swallowed) right there instead of unwinding through Qt's own frames, which
+// are built without exception support. False when the handler threw.
+inline bool CallHandler(const std::function<void()>& handler) {
+    if (!handler) return true;
+    if (!Application) {
+        handler();
+        return true;
+    }
+    return Application->RunGuarded(handler);
+}
 
 }  // namespace lintaro::platform

@@ -44,6 +44,10 @@ class TLabel : public QLabel {
 public:
     TLabel(QWidget* parent, const QString& name, TBounds bounds, const QString& caption,
            const TFont& font, bool autoSize = true);
+    void AdjustToText();  // width of the text, trailing blanks included; height of the font
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Single-line edit box, sunken, any text of any length.
@@ -58,6 +62,9 @@ class TStaticText : public QLabel {
     Q_OBJECT
 public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A box of one-pixel lines: lowered has shadow top/left and highlight bottom/right,

@@ -4,8 +4,11 @@
 #include <functional>
 #include <optional>
 
+class QEventLoop;
+
 namespace lintaro::platform {
 
+class TButton;
 class TMainMenu;
 
 enum class TBorderStyle { bsSingle, bsDialog };
@@ -45,19 +48,26 @@ public:
     // The outer top-left that Position gives for an outer frame size (exposed for tests).
     QPoint FirstShowPosition(QSize outerSize) const;
 
+    // Places the form by its position rule before its first showing.
+    void setVisible(bool visible) override;
+
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void PlaceAtFirstShow();
+    void Relayout();  // menu bar on top, client area below, fixed size
+    TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;
     TMainMenu* Menu_ = nullptr;
     QSize ClientSize_;
     TPosition Position_ = TPosition::poDesigned;
     bool Placed_ = false;
     bool InModal_ = false;
+    QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -58,6 +59,10 @@ struct TFont {
 void ApplyFont(QWidget* widget, const TFont& font);
 // Sets the widget's background (Window role) and makes it paint it.
 void ApplyColor(QWidget* widget, const TColor& color);
+
+// What a widget's surroundings show behind it: the background of its nearest
+// ancestor that paints one (or of its window). Opaque controls fill with it.
+QBrush ParentBackground(const QWidget* widget);
 
 // Registers the substitutes for faces Debian does not ship (MS Sans Serif,
 // Times New Roman, Times New Roman Cyr, Arial) with the same pixel heights.

@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "ui/shell.h"
 
-int main() {
-    std::puts("Lintaro: the windows are not built yet.");
-    return 0;
+int main(int argc, char** argv) {
+    return lintaro::ui::RunLintaro(argc, argv);
 }

@@ -26,8 +26,10 @@ struct TCharFormat {
     bool operator==(const TCharFormat&) const = default;
 };
 
+// Text is UTF-8: \tab is stored as U+0009, \line as U+2028 (a line break
+// inside the paragraph), \~ as U+00A0; blanks are kept as written.
 struct TTextRun {
-    std::string Text;  // UTF-8
+    std::string Text;
     TCharFormat Format;
 };
 
@@ -40,7 +42,10 @@ struct TParagraph {
     std::string Text() const;    // all runs joined
 };
 
-// Paragraphs in order: one per \par, and a last one for text after the last \par.
+// Paragraphs in order: one per \par, and a last one for text after the last
+// \par only when there is such text. A document that ends with \par therefore
+// has no empty paragraph after it: that line would show nothing anyway. The
+// last paragraph's MarkFormat, which no \par gives, is its last run's format.
 struct TDocument {
     std::vector<TParagraph> Paragraphs;
 };

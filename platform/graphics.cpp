@@ -1,0 +1,73 @@
+#include "platform/graphics.h"
+
+#include <QWidget>
+#include <initializer_list>
+
+namespace lintaro::platform {
+
+QColor TColor::Resolve(const QPalette& palette) const {
+    return IsSystem_ ? palette.color(Role_) : Fixed_;
+}
+
+QFont TFont::ToQFont() const {
+    QFont font(Face);
+    font.setPixelSize(PixelHeight);
+    font.setBold(Bold);
+    font.setItalic(Italic);
+    font.setUnderline(Underline);
+    return font;
+}
+
+void ApplyFont(QWidget* widget, const TFont& font) {
+    widget->setFont(font.ToQFont());
+    if (font.Color.IsSystem()) {
+        // A role, not a colour, so the text follows the user's scheme.
+        widget->setForegroundRole(font.Color.Role());
+        return;
+    }
+    QPalette palette = widget->palette();
+    const QColor color = font.Color.Resolve(palette);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, color);
+    widget->setPalette(palette);
+    widget->setForegroundRole(QPalette::WindowText);
+}
+
+void ApplyColor(QWidget* widget, const TColor& color) {
+    if (color.IsSystem()) {
+        widget->setBackgroundRole(color.Role());
+    } else {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, color.Resolve(palette));
+        widget->setPalette(palette);
+        widget->setBackgroundRole(QPalette::Window);
+    }
+    widget->setAutoFillBackground(true);
+}
+
+QBrush ParentBackground(const QWidget* widget) {
+    for (const QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (ancestor->autoFillBackground() || ancestor->isWindow())
+            return ancestor->palette().brush(ancestor->backgroundRole());
+    }
+    return widget->palette().brush(QPalette::Window);
+}
+
+void InstallFontSubstitutions() {
+    struct TSubstitution {
+        const char* Face;
+        const char* Substitute;
+    };
+    // Liberation faces are metric-compatible and carry Cyrillic; the pixel
+    // height of the em is kept because fonts are sized in pixels.
+    static constexpr TSubstitution Substitutions[] = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Times New Roman Cyr", "Liberation Serif"},
+    };
+    for (const TSubstitution& s : Substitutions)
+        QFont::insertSubstitution(QString::fromLatin1(s.Face), QString::fromLatin1(s.Substitute));
+}
+
+}  // namespace lintaro::platform

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <stdexcept>
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform_test_support.h"
+
+namespace lintaro::platform {
+namespace {
+
+using testing::CloseFromTitleBar;
+using testing::RunUntilTerminated;
+using testing::TModalWatch;
+using testing::TPlainForm;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->CreateForm(Main);
+        Application->CreateForm(Lesson);
+        Lesson->SetBorderStyle(TBorderStyle::bsDialog);
+        for (TForm* form : {Main, Lesson})
+            form->OnClose = [this](TForm* sender, TCloseAction&) { Closed.push_back(sender); };
+    }
+    void TearDown() override { Application->DestroyForms(); }
+
+    TPlainForm* Main = nullptr;
+    TPlainForm* Lesson = nullptr;
+    std::vector<TForm*> Closed;
+};
+
+TEST_F(ApplicationTest, InitializeTakesTheClassicStyleWithItsOwnPalette) {
+    EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+    EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(0xd4, 0xd0, 0xc8));
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(ApplicationTest, FirstFormCreatedIsMainAndTheOthersBelongToIt) {
+    EXPECT_EQ(Application->MainForm(), Main);
+    EXPECT_EQ(Application->Forms(), (std::vector<TForm*>{Main, Lesson}));
+    Main->Show();
+    Lesson->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Lesson));
+    EXPECT_EQ(Main->parentWidget(), nullptr);
+    EXPECT_EQ(Lesson->parentWidget(), Main);
+    EXPECT_TRUE(Lesson->isWindow());
+    EXPECT_EQ(Lesson->windowHandle()->transientParent(), Main->windowHandle());
+}
+
+TEST_F(ApplicationTest, EnterOnTheMainFormLeavesTheDefaultButtonOfAnotherFormAlone) {
+    TButton ok(Lesson->ClientArea(), QStringLiteral("OKButton"), {8, 8, 75, 25}, QStringLiteral("OK"));
+    ok.SetDefault(true);
+    int clicks = 0;
+    ok.OnClick = [&clicks] { ++clicks; };
+    Lesson->Show();
+    testing::ShowActive(Main);
+    QTest::keyClick(Main, Qt::Key_Return);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutClosingAnyWindow) {
+    bool handlerWentOn = false;
+    QTimer::singleShot(0, [&] {
+        Lesson->Show();
+        Application->Terminate();
+        handlerWentOn = true;
+    });
+    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(handlerWentOn);
+    EXPECT_TRUE(Closed.empty());
+    EXPECT_TRUE(Main->isVisible());
+    EXPECT_TRUE(Lesson->isVisible());
+}
+
+TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler) {
+    TModalResult result = mrNone;
+    TModalWatch watch([](QWidget*) { Application->Terminate(); });
+    QTimer::singleShot(0, [&] { result = Lesson->ShowModal(); });
+    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_FALSE(Lesson->isVisible());
+    EXPECT_TRUE(Closed.empty());
+}
+
+TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoopWhileOthersAreOpen) {
+    QTimer::singleShot(0, [&] {
+        Lesson->Show();
+        CloseFromTitleBar(Main);
+    });
+    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_EQ(Closed, std::vector<TForm*>{Main});
+    EXPECT_TRUE(Lesson->isVisible());
+}
+
+TEST_F(ApplicationTest, DestroyingTheFormsRunsNoCloseHandler) {
+    Main->Show();
+    Lesson->Show();
+    Application->DestroyForms();
+    EXPECT_TRUE(Closed.empty());
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_TRUE(Application->Forms().empty());
+}
+
+struct TFailingForm : TForm {
+    TFailingForm() : TForm(QStringLiteral("Failing")) {
+        throw std::runtime_error("Не удалось создать окно");
+    }
+};
+
+TEST_F(ApplicationTest, StartUpGuardShowsTheExceptionAndNoWindow) {
+    Application->DestroyForms();
+    Application->SetTitle(QStringLiteral("Lintaro"));
+    QString title, text;
+    bool anyFormVisible = true;
+    TModalWatch watch([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        anyFormVisible = std::any_of(Application->Forms().begin(), Application->Forms().end(),
+                                     [](const TForm* form) { return form->isVisible(); });
+        box->button(QMessageBox::Ok)->click();
+    });
+    const bool completed = Application->RunGuarded([&] {
+        Application->CreateForm(Main);
+        TFailingForm* failing = nullptr;
+        Application->CreateForm(failing);
+        Application->Run();
+    });
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(title, "Lintaro");
+    EXPECT_EQ(text, "Не удалось создать окно.");
+    EXPECT_FALSE(anyFormVisible);
+    EXPECT_EQ(Application->Forms().size(), 1u);
+}
+
+}  // namespace
+}  // namespace lintaro::platform

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QPointer>
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform_test_support.h"
+
+namespace lintaro::platform {
+namespace {
+
+using testing::CloseFromTitleBar;
+using testing::ShowActive;
+using testing::TPlainForm;
+
+const TFont EditFont{QStringLiteral("MS Sans Serif"), 13};
+
+// The offscreen platform's one screen; the expected positions below are worked out for it.
+constexpr QRect Screen(0, 0, 800, 800);
+
+TEST(FormPosition, FirstShowPositionCentresTheOuterSizeByIntegerDivision) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->virtualGeometry(), Screen);
+    TPlainForm* main = nullptr;
+    Application->CreateForm(main);
+    main->move(100, 50);
+    main->SetClientSize(300, 200);
+    const QRect mainFrame = main->frameGeometry();  // never shown: no frame yet
+    ASSERT_EQ(mainFrame, QRect(100, 50, 300, 200));
+
+    const struct {
+        const char* Name;
+        TPosition Position;
+        QSize Outer;
+        QPoint Expected;
+    } cases[] = {
+        {"desktop", TPosition::poDesktopCenter, {500, 400}, {150, 200}},
+        {"desktop, odd sizes", TPosition::poDesktopCenter, {501, 399}, {149, 200}},
+        {"desktop, wider than it", TPosition::poDesktopCenter, {900, 700}, {0, 50}},
+        {"screen", TPosition::poScreenCenter, {301, 203}, {249, 298}},
+        {"screen, taller than it", TPosition::poScreenCenter, {100, 803}, {350, 0}},
+        {"main form", TPosition::poMainFormCenter, {101, 51}, {199, 124}},
+        {"main form, wider than it", TPosition::poMainFormCenter, {600, 100}, {0, 100}},
+    };
+    TPlainForm other;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        other.SetPosition(c.Position);
+        EXPECT_EQ(other.FirstShowPosition(c.Outer), c.Expected);
+    }
+    Application->DestroyForms();
+}
+
+TEST(FormPosition, FirstShowingCentresTheFrameAndLaterShowingsKeepThePlace) {
+    TForm form(QStringLiteral("Form"));
+    form.SetBorderStyle(TBorderStyle::bsDialog);
+    form.SetClientSize(300, 200);
+    form.SetPosition(TPosition::poDesktopCenter);
+    ShowActive(&form);
+    // Offscreen frames are 2 pixels wide on every side: outer 304 x 204.
+    EXPECT_EQ(form.frameGeometry(), QRect(248, 298, 304, 204));
+
+    form.move(10, 20);
+    form.close();
+    ASSERT_FALSE(form.isVisible());
+    ShowActive(&form);
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(10, 20));
+}
+
+TEST(FormFrame, BorderStylesGiveFixedWindowsWithTheirTitleBarButtons) {
+    const struct {
+        const char* Name;
+        TBorderStyle Style;
+        Qt::WindowType Type;
+        bool Minimise;
+    } cases[] = {
+        {"single", TBorderStyle::bsSingle, Qt::Window, true},
+        {"dialog", TBorderStyle::bsDialog, Qt::Dialog, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(QStringLiteral("Form"));
+        form.SetBorderStyle(c.Style);
+        form.SetClientSize(146, 213);
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_EQ(form.windowType(), c.Type);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.Minimise);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));  // Move and Close at least
+        EXPECT_EQ(form.minimumSize(), QSize(146, 213));
+        EXPECT_EQ(form.maximumSize(), QSize(146, 213));
+    }
+}
+
+TEST(FormFrame, MenuBarStandsAboveTheClientArea) {
+    TForm form(QStringLiteral("Form1"));
+    form.SetClientSize(492, 354);
+    auto* menu = new TMainMenu(&form, QStringLiteral("MainMenu1"));
+    menu->AddItem(QStringLiteral("N1"), QStringLiteral("&Файл"));
+    ShowActive(&form);
+    const int menuHeight = menu->height();
+    EXPECT_GT(menuHeight, 10);
+    EXPECT_EQ(menu->geometry(), QRect(0, 0, 492, menuHeight));
+    EXPECT_EQ(form.ClientArea()->geometry(), QRect(0, menuHeight, 492, 354));
+    EXPECT_EQ(form.size(), QSize(492, menuHeight + 354));
+}
+
+class FormCloseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.SetClientSize(200, 100);
+        Form.OnClose = [this](TForm* sender, TCloseAction& action) {
+            Senders.push_back(sender);
+            EXPECT_EQ(action, TCloseAction::caHide);
+            action = Action;
+        };
+        ShowActive(&Form);
+        Edit.setText(QStringLiteral("ответ"));
+    }
+
+    TForm Form{QStringLiteral("Form")};
+    TEdit Edit{Form.ClientArea(), QStringLiteral("Edit1"), {8, 8, 121, 24}, EditFont};
+    TCloseAction Action = TCloseAction::caHide;
+    std::vector<TForm*> Senders;
+};
+
+TEST_F(FormCloseTest, CloseActionDecidesBetweenHidingAndStayingOpen) {
+    const struct {
+        const char* Name;
+        TCloseAction Action;
+        bool StaysVisible;
+    } cases[] = {
+        {"left as hide", TCloseAction::caHide, false},
+        {"set to none", TCloseAction::caNone, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Senders.clear();
+        Action = c.Action;
+        if (!Form.isVisible()) ShowActive(&Form);
+        QPointer<TEdit> edit(&Edit);
+        CloseFromTitleBar(&Form);
+        EXPECT_EQ(Senders, std::vector<TForm*>{&Form});
+        EXPECT_EQ(Form.isVisible(), c.StaysVisible);
+        ASSERT_FALSE(edit.isNull());
+        EXPECT_EQ(Edit.text(), "ответ");
+    }
+}
+
+class FormKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.SetClientSize(300, 100);
+        Form.OnClose = [this](TForm*, TCloseAction&) { ++Closed; };
+        First.OnClick = [this] { ++FirstClicks; };
+        Second.OnClick = [this] { ++SecondClicks; };
+        ShowActive(&Form);
+    }
+
+    TForm Form{QStringLiteral("Form")};
+    TEdit Edit{Form.ClientArea(), QStringLiteral("Edit1"), {8, 8, 121, 24}, EditFont};
+    TButton First{Form.ClientArea(), QStringLiteral("Button1"), {8, 40, 75, 25}, QStringLiteral("One")};
+    TButton Second{Form.ClientArea(), QStringLiteral("Button2"), {100, 40, 75, 25}, QStringLiteral("Two")};
+    int Closed = 0, FirstClicks = 0, SecondClicks = 0;
+};
+
+TEST_F(FormKeysTest, EnterPressesOnlyADefaultButtonAndEscapeDoesNothing) {
+    enum TFocus { OnEdit, OnFirst };
+    const struct {
+        const char* Name;
+        bool SecondIsDefault;
+        TFocus Focus;
+        Qt::Key Key;
+        int FirstClicks, SecondClicks;
+    } cases[] = {
+        {"Enter, no default, in the edit", false, OnEdit, Qt::Key_Return, 0, 0},
+        {"keypad Enter, no default, in the edit", false, OnEdit, Qt::Key_Enter, 0, 0},
+        {"Enter, no default, on a button", false, OnFirst, Qt::Key_Return, 0, 0},
+        {"Escape, no default, in the edit", false, OnEdit, Qt::Key_Escape, 0, 0},
+        {"Escape, no default, on a button", false, OnFirst, Qt::Key_Escape, 0, 0},
+        {"Enter, default, in the edit", true, OnEdit, Qt::Key_Return, 0, 1},
+        {"Enter, default, on another button", true, OnFirst, Qt::Key_Return, 0, 1},
+        {"Escape, default, in the edit", true, OnEdit, Qt::Key_Escape, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FirstClicks = SecondClicks = Closed = 0;
+        Second.SetDefault(c.SecondIsDefault);
+        QWidget* focus = c.Focus == OnEdit ? static_cast<QWidget*>(&Edit) : &First;
+        focus->setFocus();
+        QTest::keyClick(focus, c.Key);
+        EXPECT_EQ(FirstClicks, c.FirstClicks);
+        EXPECT_EQ(SecondClicks, c.SecondClicks);
+        EXPECT_EQ(Closed, 0);
+        EXPECT_TRUE(Form.isVisible());
+    }
+}
+
+TEST(FormFocus, ActivationFocusesTheFirstEnabledControlThenTheLastFocused) {
+    const struct {
+        const char* Name;
+        bool FirstEnabled;
+        const char* Expected;
+    } cases[] = {
+        {"first enabled", true, "Edit1"},
+        {"first disabled", false, "Edit2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(QStringLiteral("Form"));
+        form.SetClientSize(300, 120);
+        QWidget* client = form.ClientArea();
+        // Edit3 is created before Edit2: only the explicit order puts Edit2 second.
+        TEdit first(client, QStringLiteral("Edit1"), {8, 8, 121, 24}, EditFont);
+        TEdit third(client, QStringLiteral("Edit3"), {8, 72, 121, 24}, EditFont);
+        TEdit second(client, QStringLiteral("Edit2"), {8, 40, 121, 24}, EditFont);
+        QWidget::setTabOrder(&first, &second);
+        QWidget::setTabOrder(&second, &third);
+        first.setEnabled(c.FirstEnabled);
+        ShowActive(&form);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.Expected);
+        if (c.FirstEnabled) {
+            QTest::keyClick(&first, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), &second);
+        }
+
+        third.setFocus();
+        TForm elsewhere(QStringLiteral("Elsewhere"));
+        elsewhere.SetClientSize(100, 100);
+        TButton button(elsewhere.ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25}, QStringLiteral("B"));
+        ShowActive(&elsewhere);
+        ASSERT_EQ(QApplication::focusWidget(), &button);
+        ShowActive(&form);
+        EXPECT_EQ(QApplication::focusWidget(), &third);
+    }
+}
+
+}  // namespace
+}  // namespace lintaro::platform

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QWidget>
+
+#include "platform/graphics.h"
+#include "platform_test_support.h"
+
+namespace lintaro::platform {
+namespace {
+
+TEST(Fonts, MissingFacesAreSubstitutedAtTheSamePixelHeight) {
+    const struct {
+        const char* Face;
+        int PixelHeight;
+        const char* Shown;
+    } cases[] = {
+        {"MS Sans Serif", 11, "Liberation Sans"},
+        {"Arial", 13, "Liberation Sans"},
+        {"Times New Roman", 16, "Liberation Serif"},
+        {"Times New Roman Cyr", 19, "Liberation Serif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Face);
+        const QFontInfo shown(TFont{QString::fromLatin1(c.Face), c.PixelHeight}.ToQFont());
+        EXPECT_EQ(shown.family(), c.Shown);
+        EXPECT_EQ(shown.pixelSize(), c.PixelHeight);
+    }
+}
+
+TEST(Colors, SystemColoursFollowTheSchemeAndFixedOnesStay) {
+    const QPalette original = QApplication::palette();
+    const struct {
+        const char* Name;
+        TColor Color;
+        QColor AfterSchemeChange;
+    } cases[] = {
+        {"clBtnFace", clBtnFace, QColor(10, 20, 30)},
+        {"clWindow", clWindow, QColor(40, 50, 60)},
+        {"clMaroon", clMaroon, QColor(128, 0, 0)},
+        {"clNavy", clNavy, QColor(0, 0, 128)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Children: a window that was never shown has no window-system part to tell it.
+        QWidget holder;
+        QWidget background(&holder), text(&holder);
+        ApplyColor(&background, c.Color);
+        ApplyFont(&text, TFont{QStringLiteral("Arial"), 13, false, false, false, c.Color});
+        QPalette scheme = original;
+        scheme.setColor(QPalette::Button, QColor(10, 20, 30));
+        scheme.setColor(QPalette::Base, QColor(40, 50, 60));
+        QApplication::setPalette(scheme);
+        QCoreApplication::processEvents();  // the change reaches widgets through posted events
+        EXPECT_EQ(background.palette().color(background.backgroundRole()), c.AfterSchemeChange);
+        EXPECT_EQ(text.palette().color(text.foregroundRole()), c.AfterSchemeChange);
+        QApplication::setPalette(original);
+    }
+}
+
+}  // namespace
+}  // namespace lintaro::platform

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform_test_support.h"
+
+namespace lintaro::platform {
+namespace {
+
+using testing::ClickThroughWindow;
+using testing::CloseFromTitleBar;
+using testing::ShowActive;
+using testing::TModalWatch;
+using testing::TPlainForm;
+
+class ModalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->CreateForm(Main);
+        Application->CreateForm(Dialog);
+        Dialog->SetBorderStyle(TBorderStyle::bsDialog);
+        Dialog->SetPosition(TPosition::poMainFormCenter);
+        MainButton = new TButton(Main->ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25},
+                                 QStringLiteral("Main"));
+        MainButton->OnClick = [this] { ++MainClicks; };
+        Ok = new TButton(Dialog->ClientArea(), QStringLiteral("OKButton"), {8, 8, 75, 25},
+                         QStringLiteral("OK"));
+        Ok->SetDefault(true);
+        Ok->SetModalResult(mrOk);
+        Dialog->OnClose = [this](TForm*, TCloseAction&) { ++DialogCloses; };
+        ShowActive(Main);
+        // A modal showing that nothing ends would hang the suite: fail and end it instead.
+        Safety.setSingleShot(true);
+        QObject::connect(&Safety, &QTimer::timeout, [this] {
+            ADD_FAILURE() << "the modal showing did not end";
+            Dialog->OnClose = nullptr;
+            Dialog->close();
+        });
+    }
+    TModalResult ShowDialogModal() {
+        Safety.start(std::chrono::seconds(5));
+        const TModalResult result = Dialog->ShowModal();
+        Safety.stop();
+        return result;
+    }
+    void TearDown() override { Application->DestroyForms(); }
+
+    TPlainForm* Main = nullptr;
+    TPlainForm* Dialog = nullptr;
+    TButton* MainButton = nullptr;
+    TButton* Ok = nullptr;
+    int MainClicks = 0, DialogCloses = 0;
+    QTimer Safety;
+};
+
+TEST_F(ModalTest, OtherFormsTakeNoInputAndTheWayOfClosingGivesTheResult) {
+    enum TClosing { ClickOk, PressEnter, TitleBarClose };
+    const struct {
+        const char* Name;
+        TClosing Closing;
+        TModalResult Result;
+    } cases[] = {
+        {"OK clicked", ClickOk, mrOk},
+        {"Enter on the default button", PressEnter, mrOk},
+        {"title-bar close", TitleBarClose, mrCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MainClicks = DialogCloses = 0;
+        bool blocked = false, escapeKeptItOpen = false;
+        TModalWatch watch([&](QWidget* modal) {
+            ASSERT_EQ(modal, Dialog);
+            ClickThroughWindow(MainButton);
+            QTest::keyClick(Main->windowHandle(), Qt::Key_Space);
+            blocked = MainClicks == 0;
+            QTest::keyClick(Dialog->windowHandle(), Qt::Key_Escape);
+            escapeKeptItOpen = Dialog->isVisible() && DialogCloses == 0;
+            switch (c.Closing) {
+                case ClickOk: ClickThroughWindow(Ok); break;
+                case PressEnter: QTest::keyClick(Dialog->windowHandle(), Qt::Key_Return); break;
+                case TitleBarClose: CloseFromTitleBar(Dialog); break;
+            }
+        });
+        EXPECT_EQ(ShowDialogModal(), c.Result);
+        EXPECT_TRUE(watch.Seen());
+        EXPECT_TRUE(blocked);
+        EXPECT_TRUE(escapeKeptItOpen);
+        EXPECT_FALSE(Dialog->isVisible());
+        EXPECT_EQ(DialogCloses, 1);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ClickThroughWindow(MainButton);
+        EXPECT_EQ(MainClicks, 1);
+    }
+}
+
+TEST_F(ModalTest, CloseHandlerCanKeepAModalFormOpen) {
+    int attempts = 0;
+    Dialog->OnClose = [&](TForm*, TCloseAction& action) {
+        if (++attempts == 1) action = TCloseAction::caNone;
+    };
+    bool stayedOpen = false;
+    TModalWatch watch([&](QWidget*) {
+        ClickThroughWindow(Ok);
+        stayedOpen = Dialog->isVisible() && Dialog->ModalResult() == mrNone;
+        CloseFromTitleBar(Dialog);
+    });
+    EXPECT_EQ(ShowDialogModal(), mrCancel);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST_F(ModalTest, ModalResultOfAButtonOnAFormShownWithoutModalityClosesNothing) {
+    ShowActive(Dialog);
+    ClickThroughWindow(Ok);
+    EXPECT_TRUE(Dialog->isVisible());
+    EXPECT_EQ(DialogCloses, 0);
+}
+
+}  // namespace
+}  // namespace lintaro::platform

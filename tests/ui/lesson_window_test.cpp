@@ -1,0 +1,185 @@
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+
+#include "core/lesson_catalog.h"
+#include "ui/lesson_form.h"
+#include "ui/lesson_windows.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui_fixture.h"
+
+namespace lintaro::ui::test {
+namespace {
+
+class LessonWindowTest : public LintaroTest {};
+
+struct Placement {
+    const char* Name;
+    int Left, Top, Width, Height;  // width 0: as wide as its text
+};
+
+// The LEN lesson: no given line in task 1, so no Label12.
+const Placement LenPlacements[] = {
+    {"Bevel1", 8, 8, 481, 97},    {"Bevel2", 8, 112, 481, 81},  {"Bevel3", 8, 200, 481, 81},
+    {"Bevel4", 9, 288, 480, 81},  {"RTFLabel1", 16, 16, 465, 81}, {"Label1", 16, 120, 0, 16},
+    {"Label2", 24, 152, 0, 16},   {"Label3", 24, 168, 0, 16},   {"Edit1", 265, 164, 121, 24},
+    {"Label4", 16, 208, 0, 16},   {"Label5", 24, 224, 0, 16},   {"Label6", 24, 240, 0, 16},
+    {"Label7", 24, 256, 0, 16},   {"Edit2", 265, 254, 121, 24}, {"Label8", 16, 296, 0, 16},
+    {"Label9", 24, 312, 0, 16},   {"Label10", 24, 328, 0, 16},  {"Label11", 24, 344, 0, 16},
+    {"Edit3", 264, 341, 121, 24},
+};
+
+TEST_F(LessonWindowTest, EveryControlOfTheLenLessonStandsWhereTheLayoutPutsIt) {
+    EXPECT_EQ(Form2->ClientArea()->size(), QSize(492, 373));
+    EXPECT_EQ(Form2->windowTitle(), QStringLiteral("LEN( )"));
+    for (const Placement& p : LenPlacements) {
+        SCOPED_TRACE(p.Name);
+        QWidget* control = Form2->ClientArea()->findChild<QWidget*>(p.Name, Qt::FindDirectChildrenOnly);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
+        if (p.Width) {
+            EXPECT_EQ(control->size(), QSize(p.Width, p.Height));
+        }
+    }
+    EXPECT_EQ(Form2->findChild<QWidget*>("Label12"), nullptr);
+    EXPECT_EQ(Form2->findChild<QWidget*>("Button1"), nullptr);
+}
+
+TEST_F(LessonWindowTest, TaskLinesShowTheLessonTextsInTheirColours) {
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    const struct {
+        const char* Name;
+        QString Text;
+        QColor Color;
+    } lines[] = {
+        {"Label1", "Задание №1", QColor(0, 0, 128)},
+        {"Label2", "A=LEN(\"ИНФОРМАТИКА\")", windowText},
+        {"Label3", "Переменная А получает значение   ", windowText},
+        {"Label4", "Задание №2", QColor(0, 0, 128)},
+        {"Label5", "А$=\"ПРОЦЕССОР\"", QColor(0, 0, 0)},
+        {"Label6", "B=LEN(A$)+3", QColor(0, 0, 0)},
+        {"Label7", "Переменная B получает значение", QColor(0, 0, 0)},
+        {"Label8", "Задание №3", QColor(0, 0, 128)},
+        {"Label9", "A$=\"ДИСК\"", windowText},
+        {"Label10", "B=LEN(\"ГИБКИЙ \"+A$)", windowText},
+        {"Label11", "Переменная B получает значение", windowText},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.Name);
+        auto* label = Form2->findChild<QLabel*>(line.Name);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), line.Text);
+        EXPECT_EQ(label->font().pixelSize(), 13);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), line.Color);
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(line.Text)) << "not cut";
+    }
+}
+
+struct Instance {
+    int Lesson;
+    const char* WindowName;
+    const char* Caption;
+    bool Given1, Given2, Given3, CodesButton;
+};
+
+const Instance Instances[] = {
+    {1, "Form2", "LEN( )", false, true, true, false},   {2, "Form3", "LEFT$( )", true, true, true, false},
+    {3, "Form4", "RIGHT$( )", false, true, true, false}, {4, "Form5", "MID$( )", true, true, true, false},
+    {5, "Form6", "INSTR( )", true, true, true, false},  {6, "Form7", "CHR$( )", false, true, false, true},
+    {7, "Form8", "ASC( )", false, false, true, true},   {8, "Form10", "STR$( )", true, false, true, false},
+    {9, "Form11", "VAL( )", false, true, false, false},
+};
+
+TEST_F(LessonWindowTest, EachLessonHasItsGivenLinesAndCodesButtonOnlyWhereItsTasksNeedThem) {
+    for (const Instance& in : Instances) {
+        SCOPED_TRACE(in.WindowName);
+        TLessonForm* form = LessonWindow(in.Lesson);
+        EXPECT_EQ(form->objectName(), in.WindowName);
+        EXPECT_EQ(form->windowTitle(), QString(in.Caption));
+        EXPECT_EQ(form->findChild<QWidget*>("Label12") != nullptr, in.Given1);
+        EXPECT_EQ(form->findChild<QWidget*>("Label5") != nullptr, in.Given2);
+        EXPECT_EQ(form->findChild<QWidget*>("Label9") != nullptr, in.Given3);
+        EXPECT_EQ((form->Label12 != nullptr), in.Given1);
+        for (const char* row : {"Label2", "Label6", "Label10"})
+            EXPECT_NE(form->findChild<QWidget*>(row), nullptr) << row << " stays in its row";
+        EXPECT_EQ(form->Label6->y(), 240);
+        if (in.Given1) {
+            EXPECT_EQ(form->Label12->pos(), QPoint(24, 136));
+        }
+        if (in.Given2) {
+            EXPECT_EQ(form->Label5->pos(), QPoint(24, 224));
+        }
+        if (in.Given3) {
+            EXPECT_EQ(form->Label9->pos(), QPoint(24, 312));
+        }
+        auto* codes = form->findChild<platform::TButton*>("Button1");
+        ASSERT_EQ(codes != nullptr, in.CodesButton);
+        if (codes) {
+            EXPECT_EQ(codes->geometry(), QRect(408, 96, 75, 25));
+            EXPECT_EQ(codes->text(), QStringLiteral("Коды"));
+            EXPECT_FALSE(codes->IsDefault());
+        }
+        EXPECT_EQ(Lintaro->Grader().Grade(in.Lesson), 2);
+    }
+}
+
+TEST_F(LessonWindowTest, TabCyclesThroughTheEditsAndTheCodesButton) {
+    ShowMainWindow();
+    OpenLesson(6);
+    auto* form = LessonWindow(6);
+    const QWidget* order[] = {form->Edit1, form->Edit2, form->Edit3, form->Button1, form->Edit1};
+    EXPECT_EQ(QApplication::focusWidget(), order[0]);
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+}
+
+TEST_F(LessonWindowTest, TheFirstKeyTypedAfterOpeningGoesIntoTheFirstAnswerBox) {
+    ShowMainWindow();
+    OpenLesson(3);
+    QTest::keyClick(LessonWindow(3)->windowHandle(), Qt::Key_1, Qt::NoModifier);
+    EXPECT_EQ(LessonWindow(3)->Edit1->text(), QStringLiteral("1"));
+}
+
+TEST_F(LessonWindowTest, OpensCentredOnTheDesktopWhereverTheMainWindowStands) {
+    ShowMainWindow();
+    Form1->move(3, 5);
+    OpenLesson(5);
+    QWidget* form = LessonWindow(5);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_EQ(frame.topLeft(), QPoint(std::max(0, (desktop.width() - frame.width()) / 2),
+                                      std::max(0, (desktop.height() - frame.height()) / 2)));
+}
+
+TEST_F(LessonWindowTest, EnterAndEscapeInAnAnswerBoxNeitherCloseNorGrade) {
+    ShowMainWindow();
+    ModalCatcher catcher;
+    for (int lesson : {1, 7}) {  // ASC has a button that must not become the default
+        OpenLesson(lesson);
+        TLessonForm* form = LessonWindow(lesson);
+        for (QWidget* edit : {form->Edit1, form->Edit2, form->Edit3}) {
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                SCOPED_TRACE(testing::Message() << "lesson " << lesson << " key " << key);
+                edit->setFocus();
+                QTest::keyClick(edit->window()->windowHandle(), key);
+                QApplication::processEvents();
+                EXPECT_TRUE(form->isVisible());
+                EXPECT_EQ(GradeCellText(lesson), QString());
+            }
+        }
+    }
+    EXPECT_EQ(AverageText(), QString());
+    EXPECT_EQ(catcher.Caught(), 0);
+}
+
+TEST_F(LessonWindowTest, AnswerBoxesTellAScreenReaderTheirTask) {
+    EXPECT_EQ(Form2->Edit1->accessibleName(), QStringLiteral("Задание №1: Переменная А получает значение"));
+    EXPECT_EQ(Form2->Edit3->accessibleName(), QStringLiteral("Задание №3: Переменная B получает значение"));
+    EXPECT_EQ(Form2->Label7->buddy(), Form2->Edit2);
+}
+
+}  // namespace
+}  // namespace lintaro::ui::test

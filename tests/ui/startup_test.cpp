@@ -1,0 +1,67 @@
+#include <QApplication>
+#include <QTest>
+
+#include "platform/application.h"
+#include "platform/regional_settings.h"
+#include "ui/unit1.h"
+#include "ui_fixture.h"
+
+namespace lintaro::ui::test {
+namespace {
+
+using platform::Application;
+
+class StartupTest : public LintaroTest {};
+
+TEST_F(StartupTest, CreatesTheTwelveWindowsHiddenInTheirOrder) {
+    const char* const expected[] = {
+        "TForm1", "TForm2", "TForm3", "TAboutBox", "TForm4", "TForm5",
+        "TForm6", "TForm7", "TForm9", "TForm8",    "TForm10", "TForm11",
+    };
+    const auto& forms = Application->Forms();
+    ASSERT_EQ(forms.size(), std::size(expected));
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        EXPECT_EQ(QString(forms[i]->metaObject()->className()), QStringLiteral("lintaro::ui::") + expected[i]);
+        EXPECT_EQ(forms[i]->objectName(), QString(expected[i]).mid(1));
+        EXPECT_FALSE(forms[i]->isVisible());
+    }
+    EXPECT_EQ(Application->MainForm(), Form1);
+}
+
+TEST_F(StartupTest, ShowsOnlyTheMainWindowTitledApartFromTheProgram) {
+    ShowMainWindow();
+    for (platform::TForm* form : Application->Forms())
+        EXPECT_EQ(form->isVisible(), form == Form1) << form->objectName().toStdString();
+    EXPECT_EQ(Application->Title(), QStringLiteral("Lintaro"));
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Функции обработки символьных переменных"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_EQ(Form1->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST_F(StartupTest, FocusStartsOnTheFirstLessonButton) {
+    ShowMainWindow();
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);
+}
+
+TEST_F(StartupTest, TheBoardStartsEmptyWithTheRegionalSeparator) {
+    ShowMainWindow();
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(GradeCellText(n), QString()) << n;
+    EXPECT_EQ(AverageText(), QString());
+    EXPECT_EQ(Lintaro->Board().OpenedCount(), 0);
+    EXPECT_EQ(Lintaro->Board().DecimalSeparator(), platform::TRegionalSettings().DecimalSeparator().toStdString());
+}
+
+TEST(StartupRepeatTest, TheProgramCanBeBuiltAndTornDownRepeatedly) {
+    for (int run = 0; run < 3; ++run) {
+        TLintaro lintaro;
+        EXPECT_EQ(Application->Forms().size(), 12u);
+        EXPECT_EQ(Application->MainForm(), Form1);
+    }
+    EXPECT_TRUE(Application->Forms().empty());
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_EQ(Grading, nullptr);
+}
+
+}  // namespace
+}  // namespace lintaro::ui::test

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace lintaro::ui {
+
+inline constexpr int CodeTableColumnCount = 4;
+inline constexpr int CodeTableRowCount = 13;
+
+// The code table's title, "Коды символов", as RTF.
+std::string CodeTableTitleRtf();
+
+// Column 0 to 3 of the code table as RTF, one paragraph per row: the letters
+// A to M, their codes 65 to 77, the letters N to Z, their codes 78 to 90.
+std::string CodeTableColumnRtf(int column);
+
+}  // namespace lintaro::ui

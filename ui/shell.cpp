@@ -1,0 +1,85 @@
+#include "ui/shell.h"
+
+#include <QIcon>
+
+#include "platform/application.h"
+#include "ui/program_icon.h"
+#include "ui/unit1.h"
+#include "ui/unit10.h"
+#include "ui/unit11.h"
+#include "ui/unit12.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/unit4.h"
+#include "ui/unit5.h"
+#include "ui/unit6.h"
+#include "ui/unit7.h"
+#include "ui/unit8.h"
+#include "ui/unit9.h"
+
+namespace lintaro::ui {
+
+using platform::Application;
+
+namespace {
+
+struct TWindowReference {
+    void (*Create)();
+    void (*Forget)();
+};
+
+template <auto& Reference>
+constexpr TWindowReference Window{
+    [] { Application->CreateForm(Reference); },
+    [] { Reference = nullptr; },
+};
+
+// The creation order; the first window created is the main window.
+constexpr TWindowReference CreationOrder[] = {
+    Window<Form1>, Window<Form2>, Window<Form3>, Window<AboutBox>, Window<Form4>,  Window<Form5>,
+    Window<Form6>, Window<Form7>, Window<Form9>, Window<Form8>,    Window<Form10>, Window<Form11>,
+};
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace
+
+TLintaro::TLintaro() {
+    Grading_.Board.SetDecimalSeparator(Utf8(RegionalSettings_.DecimalSeparator()));
+    QObject::connect(&RegionalSettings_, &platform::TRegionalSettings::DecimalSeparatorChanged,
+                     &RegionalSettings_,
+                     [this](const QString& separator) { Grading_.Board.SetDecimalSeparator(Utf8(separator)); });
+    Grading = &Grading_;
+    Application->SetTitle(QStringLiteral("Lintaro"));
+    Application->setWindowIcon(QIcon(ProgramIconPixmap()));
+    try {
+        for (const TWindowReference& window : CreationOrder) window.Create();
+    } catch (...) {
+        DestroyWindows();
+        throw;
+    }
+}
+
+TLintaro::~TLintaro() {
+    DestroyWindows();
+}
+
+void TLintaro::DestroyWindows() {
+    Application->DestroyForms();
+    for (const TWindowReference& window : CreationOrder) window.Forget();
+    Grading = nullptr;
+}
+
+int RunLintaro(int argc, char** argv) {
+    platform::TApplication application(argc, argv);
+    application.RunGuarded([&application] {
+        application.Initialize();
+        TLintaro lintaro;
+        application.Run();
+    });
+    return 0;
+}
+
+}  // namespace lintaro::ui

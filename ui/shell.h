@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/regional_settings.h"
+#include "ui/grading.h"
+
+namespace lintaro::ui {
+
+// One run of the program short of its event loop: the grading state, the
+// regional settings the average follows, and the twelve windows, created hidden
+// in their fixed order through the application object. Destroying it destroys
+// the windows (no close handler runs) and clears the window references.
+class TLintaro {
+public:
+    TLintaro();  // needs an initialised application object
+    ~TLintaro();
+    TLintaro(const TLintaro&) = delete;
+    TLintaro& operator=(const TLintaro&) = delete;
+
+    TGradeBoard& Board() { return Grading_.Board; }
+    TLessonGrader& Grader() { return Grading_.Grader; }
+
+private:
+    void DestroyWindows();
+    TGrading Grading_;
+    platform::TRegionalSettings RegionalSettings_;
+};
+
+// The program: creates everything, runs the loop until Exit or the main window
+// closes, shows a start-up failure in the exception box. Always returns 0.
+int RunLintaro(int argc, char** argv);
+
+}  // namespace lintaro::ui

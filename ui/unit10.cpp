@@ -1,0 +1,9 @@
+#include "ui/unit10.h"
+
+namespace lintaro::ui {
+
+TForm8* Form8 = nullptr;
+
+TForm8::TForm8() : TLessonForm("TForm8") {}
+
+}  // namespace lintaro::ui

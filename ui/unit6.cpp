@@ -1,0 +1,9 @@
+#include "ui/unit6.h"
+
+namespace lintaro::ui {
+
+TForm5* Form5 = nullptr;
+
+TForm5::TForm5() : TLessonForm("TForm5") {}
+
+}  // namespace lintaro::ui

@@ -1,0 +1,9 @@
+#include "ui/unit8.h"
+
+namespace lintaro::ui {
+
+TForm7* Form7 = nullptr;
+
+TForm7::TForm7() : TLessonForm("TForm7") {}
+
+}  // namespace lintaro::ui

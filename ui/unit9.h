@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/form.h"
+#include "platform/rtf/rtf_label.h"
+
+namespace lintaro::ui {
+
+// The table of character codes: the letters A to Z beside their codes 65 to 90.
+class TForm9 : public platform::TForm {
+    Q_OBJECT
+public:
+    TForm9();
+
+    platform::TRTFLabel* RTFLabel1 = nullptr;
+    platform::TRTFLabel* RTFLabel2 = nullptr;
+    platform::TRTFLabel* RTFLabel3 = nullptr;
+    platform::TRTFLabel* RTFLabel4 = nullptr;
+    platform::TRTFLabel* RTFLabel5 = nullptr;
+};
+
+extern TForm9* Form9;
+
+}  // namespace lintaro::ui
