@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace lintaro {
 namespace {
@@ -81,17 +82,38 @@ const TByteTable& TableFor(int charset) {
     }
 }
 
+// Character to byte; where a table holds a character twice the lower byte wins.
+using TReverseTable = std::unordered_map<char32_t, std::uint8_t>;
+
+TReverseTable Reverse(const TByteTable& table) {
+    TReverseTable reverse;
+    for (int b = 255; b >= 0; --b) reverse[table[b]] = std::uint8_t(b);
+    return reverse;
+}
+
+const TReverseTable& ReverseTableFor(int charset) {
+    static const TReverseTable Cyrillic = Reverse(TableFor(204));
+    static const TReverseTable Western = Reverse(TableFor(0));
+    static const TReverseTable Symbol = Reverse(TableFor(2));
+    switch (charset) {
+        case 204: return Cyrillic;
+        case 2: return Symbol;
+        default: return Western;
+    }
+}
+
 }  // namespace
 
 char32_t DecodeByte(int charset, std::uint8_t byte) { return TableFor(charset)[byte]; }
 
 std::optional<std::uint8_t> EncodeChar(int charset, char32_t ch) {
+    // Both Windows code pages keep ASCII as it is; only Symbol moves it.
+    if (ch < 0x80 && charset != 2) return std::uint8_t(ch);
     if (ch == Undefined) return std::nullopt;
-    const TByteTable& table = TableFor(charset);
-    for (int b = 0; b < 256; ++b) {
-        if (table[b] == ch) return std::uint8_t(b);
-    }
-    return std::nullopt;
+    const TReverseTable& reverse = ReverseTableFor(charset);
+    const auto found = reverse.find(ch);
+    if (found == reverse.end()) return std::nullopt;
+    return found->second;
 }
 
 std::u32string DecodeUtf8(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "platform/graphics.h"
 
+#include <QFontDatabase>
+#include <QHash>
 #include <QWidget>
 #include <initializer_list>
 
@@ -10,7 +12,7 @@ QColor TColor::Resolve(const QPalette& palette) const {
 }
 
 QFont TFont::ToQFont() const {
-    QFont font(Face);
+    QFont font(ResolveFace(Face));
     font.setPixelSize(PixelHeight);
     font.setBold(Bold);
     font.setItalic(Italic);
@@ -53,19 +55,42 @@ QBrush ParentBackground(const QWidget* widget) {
     return widget->palette().brush(QPalette::Window);
 }
 
+namespace {
+
+struct TSubstitution {
+    const char* Face;
+    const char* Substitute;
+};
+
+// Liberation faces are metric-compatible and carry Cyrillic (and the "≤" that
+// the Symbol face supplies); the pixel height of the em is kept because fonts
+// are sized in pixels.
+constexpr TSubstitution Substitutions[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times New Roman Cyr", "Liberation Serif"},
+    {"Symbol", "Liberation Serif"},
+};
+
+}  // namespace
+
+QString ResolveFace(const QString& face) {
+    // Asking Qt for a face it lacks costs a fallback search per face and script;
+    // naming the substitute directly spares it. Installed faces are used as they are.
+    static QHash<QString, QString> resolved;
+    const auto known = resolved.constFind(face);
+    if (known != resolved.constEnd()) return *known;
+    QString family = face;
+    for (const TSubstitution& s : Substitutions) {
+        if (face.compare(QLatin1String(s.Face), Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(face))
+            family = QString::fromLatin1(s.Substitute);
+    }
+    resolved.insert(face, family);
+    return family;
+}
+
 void InstallFontSubstitutions() {
-    struct TSubstitution {
-        const char* Face;
-        const char* Substitute;
-    };
-    // Liberation faces are metric-compatible and carry Cyrillic; the pixel
-    // height of the em is kept because fonts are sized in pixels.
-    static constexpr TSubstitution Substitutions[] = {
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Times New Roman Cyr", "Liberation Serif"},
-    };
     for (const TSubstitution& s : Substitutions)
         QFont::insertSubstitution(QString::fromLatin1(s.Face), QString::fromLatin1(s.Substitute));
 }

@@ -68,4 +68,7 @@ QBrush ParentBackground(const QWidget* widget);
 // Times New Roman, Times New Roman Cyr, Arial) with the same pixel heights.
 void InstallFontSubstitutions();
 
+// The family to ask Qt for: the face itself where it is installed, else its substitute.
+QString ResolveFace(const QString& face);
+
 }  // namespace lintaro::platform

@@ -1,5 +1,6 @@
 #include "ui/shell.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 
 #include "platform/application.h"
@@ -53,6 +54,7 @@ TLintaro::TLintaro() {
                      [this](const QString& separator) { Grading_.Board.SetDecimalSeparator(Utf8(separator)); });
     Grading = &Grading_;
     Application->SetTitle(QStringLiteral("Lintaro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lintaro"));
     Application->setWindowIcon(QIcon(ProgramIconPixmap()));
     try {
         for (const TWindowReference& window : CreationOrder) window.Create();

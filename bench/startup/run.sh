@@ -1,7 +1,7 @@
 #!/bin/bash
 # Times the program's start-up against the floor, alternating runs.
 #   bench/startup/run.sh [build-folder] [runs]     (defaults: build, 21)
-# Prints the median wall time (process start to exit) and the median peak RSS
+# Prints the median time from process start to the first paint and the median peak RSS
 # of each, and Lintaro's ratios to the floor.
 set -euo pipefail
 build=${1:-build}
@@ -20,14 +20,15 @@ import os, resource, statistics, subprocess, sys, time
 floor, lintaro, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 
 def measure(program):
-    # Wall time around the child; its peak RSS from wait4's rusage (kilobytes).
-    start = time.perf_counter()
-    child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Time from just before the child starts to its first paint (the child prints
+    # CLOCK_MONOTONIC then); its peak RSS from wait4's rusage (kilobytes).
+    start = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
+    child = subprocess.Popen([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    painted = int(child.stdout.read().split()[0])
     _, status, usage = os.wait4(child.pid, 0)
-    elapsed = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{program} failed")
-    return elapsed, usage.ru_maxrss
+    return (painted - start) / 1e9, usage.ru_maxrss
 
 results = {floor: [], lintaro: []}
 for program in (floor, lintaro):  # warm the caches once

@@ -30,7 +30,7 @@ Qt::Alignment AlignmentOf(rtf::TParagraphAlignment alignment) {
 QFont FontOf(const rtf::TCharFormat& format, const QFont& base) {
     QFont font(base);
     const std::string& face = format.UnderlyingName.empty() ? format.FontName : format.UnderlyingName;
-    if (!face.empty()) font.setFamily(QString::fromUtf8(face.data(), qsizetype(face.size())));
+    if (!face.empty()) font.setFamily(ResolveFace(QString::fromUtf8(face.data(), qsizetype(face.size()))));
     font.setPixelSize(PixelSize(format.SizeHalfPoints));
     font.setBold(format.Bold);
     font.setItalic(format.Italic);

@@ -35,7 +35,9 @@ std::string Describe(const TCharFormat& format) {
         out += " rgb=" + std::to_string(format.Color->Red) + "," + std::to_string(format.Color->Green) +
                "," + std::to_string(format.Color->Blue);
     }
-    return "<" + (out.empty() ? out : out.substr(1)) + ">";
+    std::string described = "<";
+    described += out.empty() ? out : out.substr(1);
+    return described + ">";
 }
 
 std::vector<std::string> Describe(const TDocument& document) {
@@ -43,7 +45,11 @@ std::vector<std::string> Describe(const TDocument& document) {
     std::vector<std::string> lines;
     for (const TParagraph& paragraph : document.Paragraphs) {
         std::string line = AlignmentNames[static_cast<int>(paragraph.Alignment)];
-        for (const TTextRun& run : paragraph.Runs) line += " " + Describe(run.Format) + "\"" + run.Text + "\"";
+        for (const TTextRun& run : paragraph.Runs) {
+            line += ' ';
+            line += Describe(run.Format);
+            line += '"' + run.Text + '"';
+        }
         lines.push_back(line);
     }
     return lines;
