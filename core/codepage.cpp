@@ -116,6 +116,8 @@ std::optional<std::uint8_t> EncodeChar(int charset, char32_t ch) {
     return found->second;
 }
 
+// By hand rather than through iconv: iconv stops at the first bad sequence,
+// and the rule here is one U+FFFD per bad byte, then go on.
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/lesson.h"
+
 namespace lintaro {
 
 // Told by the grade board whenever one of its cells changes.
@@ -36,7 +38,7 @@ public:
     void SetObserver(TGradeBoardObserver* observer) { Observer_ = observer; }
 
 private:
-    std::array<std::optional<std::int32_t>, 9> GradeCells_{};
+    std::array<std::optional<std::int32_t>, LessonCount> GradeCells_{};
     std::int32_t OpenedCount_ = 0;
     std::string AverageCell_;
     std::string DecimalSeparator_;

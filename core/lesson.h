@@ -6,6 +6,8 @@
 
 namespace lintaro {
 
+inline constexpr int LessonCount = 9;
+
 // One task of a lesson: a BASIC statement, the line that sets up its input
 // (where the statement needs one), the question, and the exact right answer.
 struct TLessonTask {

@@ -6,8 +6,6 @@
 
 namespace lintaro {
 
-inline constexpr int LessonCount = 9;
-
 // The nine lessons in button order, built on first use and constant afterwards.
 const std::array<TLesson, LessonCount>& LessonCatalog();
 

@@ -23,7 +23,7 @@ public:
 
 private:
     TGradeBoard& Board_;
-    std::array<std::int32_t, 9> Grade_{2, 2, 2, 2, 2, 2, 2, 2, 2};
+    std::array<std::int32_t, LessonCount> Grade_{2, 2, 2, 2, 2, 2, 2, 2, 2};
 };
 
 }  // namespace lintaro

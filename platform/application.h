@@ -4,7 +4,6 @@
 #include <QString>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace lintaro::platform {
@@ -42,7 +41,6 @@ public:
 
     void Run();        // shows the main form and runs the loop until Terminate
     void Terminate();  // asks the loop to end and returns at once; closes no window
-    bool Terminated() const { return Terminated_; }  // a request the loop has not yet taken
 
     // The exception box: stop icon, one OK button, titled with Title().
     void ShowException(const std::exception& e);

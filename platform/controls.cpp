@@ -1,10 +1,11 @@
 #include "platform/controls.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/application.h"
-#include <utility>
 
 namespace lintaro::platform {
 
@@ -46,11 +47,6 @@ TButton::TButton(QWidget* parent, const QString& name, TBounds bounds, const QSt
     });
 }
 
-void TButton::SetDefault(bool isDefault) {
-    Default_ = isDefault;
-    setDefault(isDefault);  // the heavier frame; Enter is dispatched by the form
-}
-
 TLabel::TLabel(QWidget* parent, const QString& name, TBounds bounds, const QString& caption,
                const TFont& font, bool autoSize)
     : QLabel(parent) {
@@ -64,7 +60,7 @@ TLabel::TLabel(QWidget* parent, const QString& name, TBounds bounds, const QStri
 
 void TLabel::AdjustToText() {
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(text()), metrics.height());
+    resize(metrics.horizontalAdvance(text()), std::max(height(), metrics.height()));
 }
 
 void TLabel::paintEvent(QPaintEvent* event) {

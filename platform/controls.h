@@ -26,14 +26,13 @@ class TButton : public QPushButton {
     Q_OBJECT
 public:
     TButton(QWidget* parent, const QString& name, TBounds bounds, const QString& caption);
-    void SetDefault(bool isDefault);
-    bool IsDefault() const { return Default_; }
+    void SetDefault(bool isDefault) { setDefault(isDefault); }  // Enter is dispatched by the form
+    bool IsDefault() const { return isDefault(); }
     void SetModalResult(TModalResult result) { ModalResult_ = result; }
     TModalResult ModalResult() const { return ModalResult_; }
     std::function<void()> OnClick;
 
 private:
-    bool Default_ = false;
     TModalResult ModalResult_ = mrNone;
 };
 
@@ -44,7 +43,9 @@ class TLabel : public QLabel {
 public:
     TLabel(QWidget* parent, const QString& name, TBounds bounds, const QString& caption,
            const TFont& font, bool autoSize = true);
-    void AdjustToText();  // width of the text, trailing blanks included; height of the font
+    // Width of the text, trailing blanks included; the laid-out height, or the
+    // font's line height where that is taller.
+    void AdjustToText();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -158,10 +158,6 @@ void TForm::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
-void TForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-}
-
 void TForm::Show() {
     if (isMinimized())
         showNormal();
@@ -178,9 +174,7 @@ TModalResult TForm::ShowModal() {
     Show();
     QEventLoop loop;
     ModalLoop_ = &loop;
-    InModal_ = true;
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
-    InModal_ = false;
     ModalLoop_ = nullptr;
     // Ended by Terminate rather than by closing: hide without a close handler.
     if (isVisible()) hide();
@@ -192,7 +186,7 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetModalResult(TModalResult result) {
     ModalResult_ = result;
-    if (InModal_ && result != mrNone) close();
+    if (ModalLoop_ && result != mrNone) close();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -203,11 +197,11 @@ void TForm::closeEvent(QCloseEvent* event) {
     });
     if (!handled || action == TCloseAction::caNone) {
         event->ignore();
-        if (InModal_) ModalResult_ = mrNone;
+        if (ModalLoop_) ModalResult_ = mrNone;
         return;
     }
     event->accept();
-    if (InModal_) {
+    if (ModalLoop_) {
         if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
         ModalLoop_->exit();
     }
@@ -215,11 +209,10 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 TButton* TForm::DefaultButton() const {
-    const QList<TButton*> buttons = findChildren<TButton*>();
-    // The main form also parents the other forms; their buttons are not its own.
-    const auto found = std::find_if(buttons.begin(), buttons.end(), [this](const TButton* button) {
-        return button->window() == this && button->IsDefault() && button->isVisible() &&
-               button->isEnabled();
+    // The client area, not the form: the main form also parents the other forms.
+    const QList<TButton*> buttons = Client_->findChildren<TButton*>();
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [](const TButton* button) {
+        return button->isDefault() && button->isVisible() && button->isEnabled();
     });
     return found == buttons.end() ? nullptr : *found;
 }

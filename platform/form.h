@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <functional>
-#include <optional>
 
 class QEventLoop;
 
@@ -55,7 +54,6 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void PlaceAtFirstShow();
@@ -66,7 +64,6 @@ private:
     QSize ClientSize_;
     TPosition Position_ = TPosition::poDesigned;
     bool Placed_ = false;
-    bool InModal_ = false;
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
 };

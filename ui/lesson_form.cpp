@@ -5,6 +5,7 @@
 
 #include "core/lesson_catalog.h"
 #include "ui/grading.h"
+#include "ui/text.h"
 #include "ui/unit9.h"
 
 namespace lintaro::ui {
@@ -17,10 +18,6 @@ const TLesson& LessonOfWindowClass(std::string_view windowClass) {
     for (const TLesson& lesson : LessonCatalog())
         if (lesson.WindowClass == windowClass) return lesson;
     throw std::invalid_argument("no lesson has the window class " + std::string(windowClass));
-}
-
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
 }
 
 struct TBevelSlot {

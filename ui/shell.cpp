@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "ui/program_icon.h"
+#include "ui/text.h"
 #include "ui/unit1.h"
 #include "ui/unit10.h"
 #include "ui/unit11.h"
@@ -40,10 +41,6 @@ constexpr TWindowReference CreationOrder[] = {
     Window<Form1>, Window<Form2>, Window<Form3>, Window<AboutBox>, Window<Form4>,  Window<Form5>,
     Window<Form6>, Window<Form7>, Window<Form9>, Window<Form8>,    Window<Form10>, Window<Form11>,
 };
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "ui/lesson_windows.h"
 #include "ui/main_introduction.h"
 #include "ui/program_icon.h"
+#include "ui/text.h"
 #include "ui/unit4.h"
 
 namespace lintaro::ui {
@@ -56,10 +57,6 @@ const TLabelSlot LabelSlots[] = {
     {&TForm1::Label4, "Label4", {80, 296, 214, 24}, "Средняя оценка равна  ", 19, clBlack},
 };
 
-QString Text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
 }  // namespace
 
 // Copies the board's cells into the window's static text cells as they change.
@@ -93,7 +90,6 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
     N4 = TMainMenu::AddActionItem(N1, QStringLiteral("N4"), Action2);
     N2 = TMainMenu::AddSeparator(N1, QStringLiteral("N2"));
     N3 = TMainMenu::AddActionItem(N1, QStringLiteral("N3"), Action1);
-    SetMenu(MainMenu1);
 
     QWidget* client = ClientArea();
     StatusBar1 = new TStatusBar(client, QStringLiteral("StatusBar1"), {0, 335, 492, 19});

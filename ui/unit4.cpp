@@ -21,7 +21,7 @@ struct TLabelSlot {
 const TLabelSlot LabelSlots[] = {
     {&TAboutBox::ProductName, "ProductName", {88, 16, 115, 13}, "Product Name: Lintaro", true},
     {&TAboutBox::Version, "Version", {88, 40, 56, 13}, "Version: 1.0", true},
-    {&TAboutBox::Credits, "Credits", {8, 80, 225, 13}, "Written in C++ with Qt Widgets.", true},
+    {&TAboutBox::Credits, "Credits", {8, 80, 225, 13}, "Made by the Lintaro developers.", true},
     {&TAboutBox::Comments, "Comments", {8, 104, 201, 17}, "Nine BASIC string functions, in Russian.", false},
 };
 

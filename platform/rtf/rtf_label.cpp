@@ -93,9 +93,7 @@ void TRTFLabel::paintEvent(QPaintEvent*) {
 }
 
 // A hidden widget gets its resize event only when shown, so Layout itself
-// compares widths; a resize only needs the repaint that QWidget asks for.
-void TRTFLabel::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
-
+// compares widths rather than relying on resizeEvent.
 void TRTFLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) LaidOut_.reset();
     QWidget::changeEvent(event);

@@ -32,9 +32,11 @@ TEST(LabelControl, SizesItselfToItsTextTrailingBlanksIncluded) {
     TLabel blanks(form.ClientArea(), QStringLiteral("Label4"), {80, 296, 214, 24}, text + "  ", LabelFont);
     TLabel fixed(form.ClientArea(), QStringLiteral("Comments"), {8, 104, 201, 17}, text, LabelFont, false);
     const QFontMetrics metrics(LabelFont.ToQFont());
-    EXPECT_EQ(blanks.geometry(), QRect(80, 296, metrics.horizontalAdvance(text + "  "), metrics.height()));
+    EXPECT_EQ(blanks.geometry(), QRect(80, 296, metrics.horizontalAdvance(text + "  "), 24));
     EXPECT_EQ(blanks.width() - bare.width(), 2 * metrics.horizontalAdvance(u' '));
     EXPECT_EQ(fixed.geometry(), QRect(8, 104, 201, 17));
+    TLabel low(form.ClientArea(), QStringLiteral("Label5"), {8, 8, 50, 4}, text, LabelFont);
+    EXPECT_EQ(low.height(), metrics.height()) << "never lower than a line of its font";
 }
 
 // Paints a small form and reads its client area's pixels.

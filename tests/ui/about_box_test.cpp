@@ -100,8 +100,9 @@ TEST_F(AboutBoxTest, ControlsStandWhereTheLayoutPutsThem) {
         QWidget* control = AboutBox->findChild<QWidget*>(p.Name);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
+        EXPECT_EQ(control->height(), p.Height);
         if (!p.SizesToText) {
-            EXPECT_EQ(control->size(), QSize(p.Width, p.Height));
+            EXPECT_EQ(control->width(), p.Width);
         }
         EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, control == AboutBox->OKButton);
     }

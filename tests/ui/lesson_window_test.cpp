@@ -16,7 +16,7 @@ class LessonWindowTest : public LintaroTest {};
 
 struct Placement {
     const char* Name;
-    int Left, Top, Width, Height;  // width 0: as wide as its text
+    int Left, Top, Width, Height;  // width 0: as wide as its text, at the given height
 };
 
 // The LEN lesson: no given line in task 1, so no Label12.
@@ -38,8 +38,9 @@ TEST_F(LessonWindowTest, EveryControlOfTheLenLessonStandsWhereTheLayoutPutsIt) {
         QWidget* control = Form2->ClientArea()->findChild<QWidget*>(p.Name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
+        EXPECT_EQ(control->height(), p.Height);
         if (p.Width) {
-            EXPECT_EQ(control->size(), QSize(p.Width, p.Height));
+            EXPECT_EQ(control->width(), p.Width);
         }
     }
     EXPECT_EQ(Form2->findChild<QWidget*>("Label12"), nullptr);

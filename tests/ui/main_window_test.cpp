@@ -18,7 +18,7 @@ class MainWindowTest : public LintaroTest {};
 struct Placement {
     const char* Name;
     int Left, Top, Width, Height;
-    bool SizesToText;  // then only left and top are fixed
+    bool SizesToText;  // then the width follows the text
 };
 
 const Placement MainWindowPlacements[] = {
@@ -46,8 +46,9 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
         QWidget* control = Form1->ClientArea()->findChild<QWidget*>(p.Name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
+        EXPECT_EQ(control->height(), p.Height);
         if (!p.SizesToText) {
-            EXPECT_EQ(control->size(), QSize(p.Width, p.Height));
+            EXPECT_EQ(control->width(), p.Width);
         }
     }
 }
