@@ -46,7 +46,7 @@ private:
 };
 
 // Sum / count rounded to one decimal place, halves up, e.g. (13, 3, ",") -> "4,3";
-// "" when count is 0.
+// "" for a count of 0 or a negative sum, which grading never gives.
 std::string FormatAverage(std::int32_t sum, std::int32_t count, const std::string& decimalSeparator);
 
 }  // namespace lintaro

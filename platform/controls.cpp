@@ -145,8 +145,7 @@ TActionList::TActionList(QObject* owner, const QString& name) : QObject(owner) {
 
 TAction* TActionList::Add(const QString& name, const QString& caption,
                           std::function<void()> onExecute) {
-    Actions_.push_back(new TAction(this, name, caption, std::move(onExecute)));
-    return Actions_.back();
+    return new TAction(this, name, caption, std::move(onExecute));
 }
 
 TMainMenu::TMainMenu(TForm* form, const QString& name) : QMenuBar(form) {

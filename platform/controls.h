@@ -132,10 +132,6 @@ class TActionList : public QObject {
 public:
     TActionList(QObject* owner, const QString& name);
     TAction* Add(const QString& name, const QString& caption, std::function<void()> onExecute);
-    const std::vector<TAction*>& Actions() const { return Actions_; }
-
-private:
-    std::vector<TAction*> Actions_;
 };
 
 // The form's menu bar. Items are top-level drop-downs; "-" adds a separator.

@@ -16,7 +16,6 @@ namespace lintaro::ui {
 class TLessonForm : public platform::TForm {
     Q_OBJECT
 public:
-    const TLesson& Lesson() const { return Lesson_; }
 
     platform::TBevel* Bevel1 = nullptr;
     platform::TBevel* Bevel2 = nullptr;
