@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <functional>
-#include <vector>
 
 #include "form.h"
 #include "graphics.h"
