@@ -2,19 +2,28 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
-#include <map>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/x11_frame_extents.h"
+#include "platform/x11_window_state.h"
 
 namespace lintaro::platform {
+
+// What the position rules centre in, all in one unit (logical or device pixels).
+struct TRuleAreas {
+    QRect Desktop;
+    QRect Screen;
+    std::optional<QRect> MainFrame;
+};
 
 namespace {
 
@@ -30,38 +39,53 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-// The frame a window manager puts around a window of this kind. Margins are
-// unknown until a window is shown, so a throw-away window of the same kind is
-// shown off-screen once per kind; without a window manager none ever comes.
-QMargins FrameMargins(Qt::WindowFlags flags) {
-    static std::map<int, QMargins> known;
-    if (const auto found = known.find(flags.toInt()); found != known.end()) return found->second;
-
-    constexpr int patienceMs = 300;
-    QWidget probe(nullptr, flags);
-    probe.setAttribute(Qt::WA_ShowWithoutActivating);
-    probe.setFixedSize(16, 16);
-    probe.move(-10000, -10000);
-    probe.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (probe.frameGeometry() == probe.geometry() && clock.elapsed() < patienceMs) {
-        QEventLoop pause;
-        QTimer::singleShot(10, &pause, &QEventLoop::quit);
-        pause.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    const QRect inner = probe.geometry();
-    const QRect outer = probe.frameGeometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
-                           outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    known.emplace(flags.toInt(), margins);
-    return margins;
+// Centred in area by integer division, never starting before lowest (the desktop's top-left).
+QPoint CentredIn(const QRect& area, QSize outer, QPoint lowest) {
+    return {std::max(lowest.x(), area.left() + (area.width() - outer.width()) / 2),
+            std::max(lowest.y(), area.top() + (area.height() - outer.height()) / 2)};
 }
 
-// Centred in area by integer division, never starting before the area's edge.
-QPoint CentredIn(const QRect& area, QSize outer) {
-    return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
-            area.top() + std::max(0, (area.height() - outer.height()) / 2)};
+QPoint PositionByRule(TPosition position, QSize outer, const TRuleAreas& areas) {
+    switch (position) {
+        case TPosition::poDesktopCenter:
+            return CentredIn(areas.Desktop, outer, areas.Desktop.topLeft());
+        case TPosition::poMainFormCenter:
+            if (areas.MainFrame) return CentredIn(*areas.MainFrame, outer, areas.Desktop.topLeft());
+            break;
+        case TPosition::poDesigned:  // placed by no rule; never asked
+        case TPosition::poScreenCenter:
+            break;
+    }
+    return CentredIn(areas.Screen, outer, areas.Screen.topLeft());
+}
+
+QRect Scaled(const QRect& rect, qreal scale) {
+    return {(QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize()};
+}
+
+// Activates a window again after another one hid. Without a window manager
+// Qt's request can be refused by the X server, so the program takes the focus itself.
+void ActivateAgain(QWidget* window) {
+    window->activateWindow();
+    if (x11::WithoutWindowManager()) x11::TakeInputFocus(window->windowHandle());
+}
+
+// Some window managers pass the activation on to another of the program's
+// windows (xfwm4: the main form) when a modal one closes, after or instead of
+// the program's own request. For a short while the first such change to a
+// window that was already open is undone.
+void HoldActivation(QWidget* window) {
+    if (!x11::WithWindowManager()) return;
+    auto* hold = new QObject(window);
+    QList<QWindow*> open;
+    for (QWindow* other : QGuiApplication::topLevelWindows())
+        if (other->isVisible() && other != window->windowHandle()) open.append(other);
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, hold, [hold, window, open](QWindow* focused) {
+        if (!open.contains(focused)) return;
+        delete hold;
+        ActivateAgain(window);
+    });
+    QTimer::singleShot(250, hold, [hold] { delete hold; });
 }
 
 QScreen* ActiveScreen() {
@@ -124,38 +148,67 @@ bool TForm::event(QEvent* event) {
 }
 
 QPoint TForm::FirstShowPosition(QSize outerSize) const {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) return pos();
-    switch (Position_) {
-        case TPosition::poDesigned:
-            return pos();
-        case TPosition::poDesktopCenter:
-            return CentredIn(primary->virtualGeometry(), outerSize);
-        case TPosition::poMainFormCenter: {
-            const TForm* main = Application ? Application->MainForm() : nullptr;
-            if (!main || main == this) break;
-            const QRect over = main->frameGeometry();
-            const QPoint desktop = primary->virtualGeometry().topLeft();
-            return {std::max(desktop.x(), over.left() + (over.width() - outerSize.width()) / 2),
-                    std::max(desktop.y(), over.top() + (over.height() - outerSize.height()) / 2)};
-        }
-        case TPosition::poScreenCenter:
-            break;
+    if (Position_ == TPosition::poDesigned) return pos();
+    return PositionByRule(Position_, outerSize, RuleAreas(1.0));
+}
+
+TRuleAreas TForm::RuleAreas(qreal scale) const {
+    TRuleAreas areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        areas.Desktop = Scaled(primary->virtualGeometry(), scale);
+        areas.Screen = Scaled(ActiveScreen()->geometry(), scale);
     }
-    return CentredIn(ActiveScreen()->geometry(), outerSize);
+    const TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main != this) {
+        // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.
+        const auto native = scale == 1.0 ? std::nullopt : x11::FrameGeometry(main->windowHandle());
+        areas.MainFrame = native ? *native : Scaled(main->frameGeometry(), scale);
+    }
+    return areas;
 }
 
 void TForm::PlaceAtFirstShow() {
     Relayout();
     Placed_ = true;
     if (Position_ == TPosition::poDesigned) return;
-    // move() places the outer frame.
-    move(FirstShowPosition(size().grownBy(FrameMargins(windowFlags()))));
+    // The native window with its final hints, so that the window manager can
+    // tell the frame it will draw before anything is mapped.
+    create();
+    if (const auto frame = x11::RequestFrameExtents(windowHandle())) {
+        PlaceInDevicePixels(*frame);
+        return;
+    }
+    // Elsewhere Qt reports the frame it knows (none where it knows none); move() places the outer frame.
+    move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
+}
+
+void TForm::PlaceInDevicePixels(const QMargins& frame) {
+    const qreal scale = devicePixelRatioF();
+    const QSize outer = (QSizeF(size()) * scale).toSize().grownBy(frame);
+    const QPoint inner = PositionByRule(Position_, outer, RuleAreas(scale)) + QPoint(frame.left(), frame.top());
+    // The window manager keeps an inner area where it was put and frames it.
+    // Qt's logical geometry rounds at a fractional scale, so the native window
+    // is moved to the exact pixel after Qt has placed it.
+    const QRect logical(QPoint(int(inner.x() / scale), int(inner.y() / scale)), size());
+    setGeometry(logical);
+    windowHandle()->setGeometry(logical);
+    x11::MoveUnmapped(windowHandle(), inner);
 }
 
 void TForm::setVisible(bool visible) {
-    if (visible && !Placed_) PlaceAtFirstShow();
+    const bool showing = visible && !isVisible();
+    if (showing) {
+        create();
+        // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
+        if (Application && Application->MainForm() != this) x11::SkipTaskBar(windowHandle());
+        if (!Placed_) PlaceAtFirstShow();
+    }
+    const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
     QWidget::setVisible(visible);
+    // Without a window manager nothing else activates a window when one hides.
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (handsOnActivation && main && main != this && main->isVisible() && x11::WithoutWindowManager())
+        ActivateAgain(main);
 }
 
 void TForm::Show() {
@@ -167,8 +220,20 @@ void TForm::Show() {
     activateWindow();
 }
 
+void TForm::DisableControl(QWidget* control) {
+    const bool focused = focusWidget() == control;
+    control->setEnabled(false);
+    if (QWidget* next = focusWidget(); focused && next) next->clearFocus();
+}
+
 TModalResult TForm::ShowModal() {
     QPointer<QWidget> previous = QApplication::activeWindow();
+    // The window manager returns activation to the window this one is transient
+    // for: the one that opened it, not always the main form.
+    if (previous && previous != this) {
+        create();
+        windowHandle()->setTransientParent(previous->windowHandle());
+    }
     ModalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     Show();
@@ -180,7 +245,10 @@ TModalResult TForm::ShowModal() {
     if (isVisible()) hide();
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
-    if (previous && previous != this && previous->isVisible()) previous->activateWindow();
+    if (previous && previous != this && previous->isVisible()) {
+        ActivateAgain(previous);
+        HoldActivation(previous);
+    }
     return ModalResult_;
 }
 

@@ -9,6 +9,7 @@ namespace lintaro::platform {
 
 class TButton;
 class TMainMenu;
+struct TRuleAreas;
 
 enum class TBorderStyle { bsSingle, bsDialog };
 enum class TPosition { poDesigned, poDesktopCenter, poMainFormCenter, poScreenCenter };
@@ -37,6 +38,10 @@ public:
     QWidget* ClientArea() const { return Client_; }
 
     void Show();                            // visible, raised, activated, not modal
+    // Disables control. Qt would hand its focus on to the next control; the form
+    // is left without one instead, so its next activation focuses the first
+    // enabled control in tab order.
+    void DisableControl(QWidget* control);
     TModalResult ShowModal();               // nested loop; other windows take no input
     void SetModalResult(TModalResult result);  // during ShowModal, non-zero closes the form
     TModalResult ModalResult() const { return ModalResult_; }
@@ -47,7 +52,8 @@ public:
     // The outer top-left that Position gives for an outer frame size (exposed for tests).
     QPoint FirstShowPosition(QSize outerSize) const;
 
-    // Places the form by its position rule before its first showing.
+    // Places the form by its position rule before its first showing; keeps
+    // every form but the main one off the task bar.
     void setVisible(bool visible) override;
 
 protected:
@@ -57,6 +63,8 @@ protected:
 
 private:
     void PlaceAtFirstShow();
+    void PlaceInDevicePixels(const QMargins& frame);
+    TRuleAreas RuleAreas(qreal scale) const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;

@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <cstdio>
 
 #include "platform/application.h"
+#include "platform/desktop_session.h"
 #include "ui/program_icon.h"
 #include "ui/text.h"
 #include "ui/unit1.h"
@@ -72,13 +74,21 @@ void TLintaro::DestroyWindows() {
 }
 
 int RunLintaro(int argc, char** argv) {
-    platform::TApplication application(argc, argv);
-    application.RunGuarded([&application] {
+    if (!platform::ChooseDesktopPlatform()) {
+        std::fprintf(stderr, "%s\n", platform::NoDesktopMessage);
+        return 1;
+    }
+    // Qt would take options such as -reverse or -stylesheet FILE from the
+    // command line; the program takes none, so Qt sees its name alone.
+    char* qtArguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    int qtArgumentCount = qtArguments[0] ? 1 : 0;
+    platform::TApplication application(qtArgumentCount, qtArguments);
+    const bool started = application.RunGuarded([&application] {
         application.Initialize();
         TLintaro lintaro;
         application.Run();
     });
-    return 0;
+    return started ? 0 : 1;
 }
 
 }  // namespace lintaro::ui

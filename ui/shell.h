@@ -26,7 +26,8 @@ private:
 };
 
 // The program: creates everything, runs the loop until Exit or the main window
-// closes, shows a start-up failure in the exception box. Always returns 0.
+// closes. Returns 0, or 1 after a start-up failure shown in the exception box or
+// when there is no desktop to show windows on.
 int RunLintaro(int argc, char** argv);
 
 }  // namespace lintaro::ui

@@ -134,7 +134,7 @@ void TForm1::Action2Execute() {
 
 void TForm1::OpenLesson(int number) {
     LessonWindow(number)->Show();
-    (this->*LessonSlots[number - 1].Button)->setEnabled(false);
+    DisableControl(this->*LessonSlots[number - 1].Button);
     Grading->Board.LessonOpened();
 }
 
