@@ -71,9 +71,9 @@ void ActivateAgain(QWidget* window) {
 }
 
 // Some window managers pass the activation on to another of the program's
-// windows (xfwm4: the main form) when a modal one closes, after or instead of
-// the program's own request. For a short while the first such change to a
-// window that was already open is undone.
+// windows (xfwm4: the main form) when a modal one closes, before or after the
+// program's own request is taken. The first such change within a short while
+// is undone.
 void HoldActivation(QWidget* window) {
     if (!x11::WithWindowManager()) return;
     auto* hold = new QObject(window);
@@ -83,7 +83,7 @@ void HoldActivation(QWidget* window) {
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, hold, [hold, window, open](QWindow* focused) {
         if (!open.contains(focused)) return;
         delete hold;
-        ActivateAgain(window);
+        if (window->isVisible()) ActivateAgain(window);
     });
     QTimer::singleShot(250, hold, [hold] { delete hold; });
 }
@@ -171,14 +171,30 @@ void TForm::PlaceAtFirstShow() {
     Relayout();
     Placed_ = true;
     if (Position_ == TPosition::poDesigned) return;
-    // The native window with its final hints, so that the window manager can
-    // tell the frame it will draw before anything is mapped.
-    create();
-    if (const auto frame = x11::RequestFrameExtents(windowHandle())) {
-        PlaceInDevicePixels(*frame);
-        return;
+    switch (x11::FrameKnowledge()) {
+        case x11::TFrameKnowledge::Requestable:
+            // The native window with its final hints, so that the window
+            // manager can tell the frame it will draw before anything is mapped.
+            create();
+            PlaceInDevicePixels(x11::RequestFrameExtents(windowHandle()));
+            return;
+        case x11::TFrameKnowledge::Unknown:
+            // Such a window manager takes the position a window was created at
+            // and no later one, so the form is placed before it is created.
+            move(FirstShowPosition(size()));
+            return;
+        case x11::TFrameKnowledge::NoFrame:
+            // Also placed before it is created, for a window manager that is
+            // still starting (weston's XWayland starts it with the first client).
+            move(FirstShowPosition(size()));
+            create();
+            PlaceInDevicePixels(QMargins());
+            return;
+        case x11::TFrameKnowledge::NotX11:
+            break;
     }
-    // Elsewhere Qt reports the frame it knows (none where it knows none); move() places the outer frame.
+    // Qt reports the frame it knows once the window exists (none where it knows none).
+    create();
     move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
 }
 
@@ -198,10 +214,12 @@ void TForm::PlaceInDevicePixels(const QMargins& frame) {
 void TForm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
     if (showing) {
-        create();
-        // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
-        if (Application && Application->MainForm() != this) x11::SkipTaskBar(windowHandle());
         if (!Placed_) PlaceAtFirstShow();
+        // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
+        if (Application && Application->MainForm() != this) {
+            create();
+            x11::SkipTaskBar(windowHandle());
+        }
     }
     const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
     QWidget::setVisible(visible);

@@ -1,6 +1,7 @@
 #include "platform/x11_frame_extents.h"
 
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -21,11 +22,23 @@ std::optional<QMargins> FrameExtentsProperty(xcb_connection_t* connection, xcb_w
 
 }  // namespace
 
-std::optional<QMargins> RequestFrameExtents(QWindow* window) {
+TFrameKnowledge FrameKnowledge() {
     xcb_connection_t* connection = Connection();
-    if (!connection) return std::nullopt;
-    if (!WindowManagerRunning(connection)) return QMargins();
+    if (!connection) return TFrameKnowledge::NotX11;
+    if (!WindowManagerRunning(connection)) return TFrameKnowledge::NoFrame;
+    const auto supported = GetProperty(connection, RootWindow(connection), "_NET_SUPPORTED", XCB_ATOM_ATOM, 4096);
+    if (supported) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+        const int count = xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
+        const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        if (std::find(atoms, atoms + count, request) != atoms + count) return TFrameKnowledge::Requestable;
+    }
+    return TFrameKnowledge::Unknown;
+}
 
+QMargins RequestFrameExtents(QWindow* window) {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return QMargins();
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -42,7 +55,7 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(100);
     for (;;) {
-        if (const auto extents = FrameExtentsProperty(connection, id)) return extents;
+        if (const auto extents = FrameExtentsProperty(connection, id)) return *extents;
         if (Clock::now() >= deadline) return QMargins();
         std::this_thread::sleep_for(std::chrono::microseconds(250));
     }

@@ -1,0 +1,411 @@
+"""The real program on a real X server (Xvfb) under one window-manager set-up:
+openbox, xfwm4 or none. Input is real X input (XTest through xdotool), closing
+is the window manager's own (Alt+F4) or WM_DELETE_WINDOW where there is none,
+and everything checked is read back from the X server.
+
+Run: desktop_test.py SETUP PROGRAM [SCREENSHOT_DIR]
+"""
+
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+from Xlib import X, Xatom, display, error
+from Xlib.protocol import event as xevent
+
+SETUP = PROGRAM = SCREENSHOTS = None
+SCREEN = (1280, 1024)
+MAIN = "Функции обработки символьных переменных"
+CODES = "Коды  символов"
+ABOUT = "About"
+LESSONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
+BUTTON_FACE = (0xD4, 0xD0, 0xC8)
+TIMEOUT = 15
+
+
+class Desktop:
+    """An X server of its own (a free display number) with the set-up's window manager."""
+
+    def __init__(self, setup):
+        self.processes = []
+        self.events = []
+        self.runtime = tempfile.TemporaryDirectory(prefix="lintaro-desktop-")
+        os.chmod(self.runtime.name, 0o700)
+        read_end, write_end = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+                    "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], TIMEOUT)
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name, LC_ALL="C.UTF-8")
+        for variable in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER"):
+            self.env.pop(variable, None)
+        self.x = display.Display(self.name)
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask)
+        if setup == "openbox":
+            self.start(["openbox", "--sm-disable"])
+        elif setup == "xfwm4":
+            self.start(["dbus-launch", "--exit-with-session", "xfwm4", "--compositor=off", "--sm-client-disable"])
+        if setup != "none":
+            self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
+
+    def start(self, command, **options):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=getattr(self, "env", None), **options)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.runtime.cleanup()
+
+    def atom(self, name):
+        return self.x.intern_atom(name)
+
+    def property(self, window, name, kind):
+        try:
+            value = window.get_full_property(self.atom(name), kind)
+        except error.BadWindow:
+            return None
+        return value.value if value else None
+
+    def root_property(self, name, kind):
+        return self.property(self.root, name, kind)
+
+    def drain(self):
+        while self.x.pending_events():
+            self.events.append(self.x.next_event())
+
+    def wait_for(self, predicate, what, timeout=TIMEOUT):
+        """Waits for X events until predicate holds; re-checks at least every 20 ms."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.drain()
+            result = predicate()
+            if result:
+                return result
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError("timed out waiting for " + what)
+            select.select([self.x.fileno()], [], [], min(left, 0.02))
+
+    def name_of(self, window):
+        for name, kind in (("_NET_WM_NAME", self.atom("UTF8_STRING")), ("WM_NAME", Xatom.STRING)):
+            value = self.property(window, name, kind)
+            if value:
+                return value.decode("utf-8", "replace") if isinstance(value, bytes) else value
+        return None
+
+    def client_of(self, window):
+        """The program's window inside a frame (or the window itself with no window manager)."""
+        if self.property(window, "WM_STATE", self.atom("WM_STATE")) is not None or self.name_of(window):
+            return window
+        try:
+            children = window.query_tree().children
+        except error.BadWindow:
+            return None
+        for child in children:
+            found = self.client_of(child)
+            if found:
+                return found
+        return None
+
+    def top_levels(self):
+        result = {}
+        for frame in self.root.query_tree().children:
+            try:
+                if frame.get_attributes().map_state != X.IsViewable:
+                    continue
+            except error.BadWindow:
+                continue
+            client = self.client_of(frame)
+            name = client and self.name_of(client)
+            if name and client.get_wm_class():
+                result.setdefault(name, client)
+        return result
+
+    def window(self, name):
+        return self.wait_for(lambda: self.top_levels().get(name), "window " + name)
+
+    def active_name(self):
+        active = self.root_property("_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        if active is not None:
+            window = self.x.create_resource_object("window", active[0]) if active[0] else None
+        else:
+            window = self.x.get_input_focus().focus
+            if isinstance(window, int):
+                window = None
+        try:
+            while window is not None:
+                if self.name_of(window) and window.get_wm_class():
+                    return self.name_of(window)
+                tree = window.query_tree()
+                window = tree.parent if tree.parent and tree.parent != self.root else None
+        except error.BadWindow:  # went away while looked at
+            pass
+        return None
+
+    def wait_active(self, name):
+        self.wait_for(lambda: self.active_name() == name, "%s to be active (is %s)" % (name, self.active_name()))
+
+    def to_root(self, window, x, y):
+        return self.root.translate_coords(window, x, y)
+
+    def outer_frame(self, window):
+        origin = self.to_root(window, 0, 0)
+        geometry = window.get_geometry()
+        extents = self.property(window, "_NET_FRAME_EXTENTS", Xatom.CARDINAL) or [0, 0, 0, 0]
+        left, right, top, bottom = extents
+        return (origin.x - left, origin.y - top, geometry.width + left + right, geometry.height + top + bottom)
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "20"] + list(keys), env=self.env, check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env, check=True)
+
+    def close_active(self):
+        """The window manager's close, or WM_DELETE_WINDOW to the focused window without one."""
+        if SETUP != "none":
+            self.keys("alt+F4")
+            return
+        name = self.active_name()
+        self.send_delete(self.top_levels()[name])
+
+    def send_delete(self, window):
+        message = xevent.ClientMessage(window=window, client_type=self.atom("WM_PROTOCOLS"),
+                                       data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        window.send_event(message)
+        self.x.flush()
+
+    def activate(self, window):
+        if SETUP == "none":
+            window.set_input_focus(X.RevertToParent, X.CurrentTime)
+            self.x.flush()
+        else:
+            subprocess.run(["xdotool", "windowactivate", str(window.id)], env=self.env, check=True)
+
+    def move(self, window, x, y):
+        if SETUP == "none":
+            window.configure(x=x, y=y)
+            self.x.flush()
+        else:
+            subprocess.run(["xdotool", "windowmove", str(window.id), str(x), str(y)], env=self.env, check=True)
+
+    def pixels(self, rect):
+        x, y, width, height = rect
+        image = self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data = image.data
+        return [[(data[(row * width + col) * 4 + 2], data[(row * width + col) * 4 + 1], data[(row * width + col) * 4])
+                 for col in range(width)] for row in range(height)]
+
+    def screenshot(self, path):
+        width, height = self.root.get_geometry().width, self.root.get_geometry().height
+        data = self.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        rows = b"".join(b"\0" + bytes(b for i in range(row * width, (row + 1) * width)
+                                      for b in (data[i * 4 + 2], data[i * 4 + 1], data[i * 4]))
+                        for row in range(height))
+
+        def chunk(kind, body):
+            return (len(body).to_bytes(4, "big") + kind + body
+                    + zlib.crc32(kind + body).to_bytes(4, "big"))
+        header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes([8, 2, 0, 0, 0])
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+                      + chunk(b"IEND", b""))
+
+
+def centred(area, outer):
+    """The position rule: integer division, never before the area's top-left (the desktop's here)."""
+    x, y, width, height = area
+    return (max(0, x + (width - outer[2]) // 2), max(0, y + (height - outer[3]) // 2))
+
+
+class RealDesktopTest(unittest.TestCase):
+    def setUp(self):
+        self.desktop = Desktop(SETUP)
+        self.addCleanup(self.desktop.close)
+
+    def launch(self, **env):
+        environment = dict(self.desktop.env, LINTARO_X11_TEST_PROPERTIES="1", **env)
+        self.desktop.drain()
+        self.desktop.events.clear()
+        self.program = subprocess.Popen([PROGRAM], env=environment, stderr=subprocess.PIPE)
+        self.addCleanup(self.stop_program)
+        self.main = self.desktop.window(MAIN)
+        self.desktop.wait_active(MAIN)
+        return self.main
+
+    def stop_program(self):
+        if self.program.poll() is None:
+            self.program.kill()
+        self.program.wait()
+        self.program.stderr.close()
+
+    def board(self):
+        value = self.desktop.property(self.main, "_LINTARO_GRADE_BOARD", self.desktop.atom("UTF8_STRING"))
+        return value.decode("utf-8").split("|") if value else None
+
+    def wait_board(self, expected):
+        self.desktop.wait_for(lambda: self.board() == expected, "grade board %s (is %s)" % (expected, self.board()))
+
+    def open_lesson(self, number, tabs_from_focus):
+        self.desktop.keys(*(["Tab"] * tabs_from_focus + ["space"]))
+        lesson = self.desktop.window(LESSONS[number - 1])
+        self.desktop.wait_active(LESSONS[number - 1])
+        return lesson
+
+    def assert_centred(self, window, area):
+        outer = self.desktop.outer_frame(window)
+        self.assertEqual(outer[:2], centred(area, outer), "outer frame %s in %s" % (outer, area))
+
+    def open_about(self):
+        # Alt alone opens the menu bar, Return the File menu, Return its first item.
+        self.desktop.keys("alt", "Return", "Return")
+        about = self.desktop.window(ABOUT)
+        self.desktop.wait_active(ABOUT)
+        return about
+
+    def test_start_up_maps_the_main_window_alone_centred_and_painted(self):
+        mapped, listed = set(), []
+        main = self.launch()
+        def painted():
+            point = self.desktop.to_root(main, 20, 40)
+            return self.desktop.pixels((point.x, point.y, 1, 1)) == [[BUTTON_FACE]]
+        self.desktop.wait_for(painted, "the main window's first paint")
+        for event in self.desktop.events:
+            if event.type == X.MapNotify:
+                client = self.desktop.client_of(event.window)
+                mapped.add(client and self.desktop.name_of(client))
+            if event.type == X.PropertyNotify and event.atom == self.desktop.atom("_NET_CLIENT_LIST"):
+                listed.append(self.desktop.root_property("_NET_CLIENT_LIST", Xatom.WINDOW))
+        self.assertEqual(mapped, {MAIN})
+        for clients in listed:
+            self.assertEqual(list(clients or []), [main.id])
+        self.assert_centred(main, (0, 0) + SCREEN)
+
+    def test_lessons_open_centred_off_the_task_bar_and_grade_when_the_window_manager_closes_them(self):
+        self.launch()
+        lesson = self.open_lesson(5, 4)  # INSTR: the focused button is disabled when it opens
+        self.assert_centred(lesson, (0, 0) + SCREEN)
+        state = self.desktop.property(lesson, "_NET_WM_STATE", Xatom.ATOM) or []
+        self.assertIn(self.desktop.atom("_NET_WM_STATE_SKIP_TASKBAR"), state)
+        if SETUP != "none":
+            on_task_bar = [w for w in self.desktop.root_property("_NET_CLIENT_LIST", Xatom.WINDOW)
+                           if self.desktop.atom("_NET_WM_STATE_SKIP_TASKBAR") not in
+                           (self.desktop.property(self.desktop.x.create_resource_object("window", w),
+                                                  "_NET_WM_STATE", Xatom.ATOM) or [])]
+            self.assertEqual(on_task_bar, [self.main.id])
+
+        self.desktop.close_active()
+        self.wait_board(["", "", "", "", "2", "", "", "", "", "2.0"])
+        self.desktop.wait_active(MAIN)
+        # The focus is on the first enabled button, LEN, not on the one after INSTR.
+        self.desktop.keys("space")
+        self.desktop.window(LESSONS[0])
+        self.desktop.wait_active(LESSONS[0])
+
+        # Closing the main window ends the program at once and grades the open lesson not.
+        self.main.change_attributes(event_mask=X.PropertyChangeMask | X.StructureNotifyMask)
+        self.desktop.activate(self.main)
+        self.desktop.wait_active(MAIN)
+        self.desktop.drain()
+        closing = len(self.desktop.events)
+        self.desktop.close_active()
+        self.assertEqual(self.program.wait(TIMEOUT), 0)
+        self.desktop.drain()
+        board = self.desktop.atom("_LINTARO_GRADE_BOARD")
+        changes = [e for e in self.desktop.events[closing:] if e.type == X.PropertyNotify and e.atom == board]
+        self.assertEqual(changes, [], "a lesson was graded at the end")
+
+    def test_the_code_table_returns_activation_and_focus_to_its_lesson(self):
+        self.launch()
+        self.open_lesson(6, 5)  # CHR$
+        self.desktop.type('"K"')  # the first answer, right
+        self.desktop.keys("Tab", "Tab", "Tab", "space")
+        table = self.desktop.window(CODES)
+        self.desktop.wait_active(CODES)
+        self.assert_centred(table, self.desktop.outer_frame(self.main))
+        lesson = self.desktop.top_levels()[LESSONS[5]]
+        self.assertEqual(list(self.desktop.property(table, "WM_TRANSIENT_FOR", Xatom.WINDOW)), [lesson.id])
+        for _ in range(2):
+            self.desktop.close_active()
+            self.desktop.wait_active(LESSONS[5])
+            # The focus is still on "Коды": Space opens the table again, and no lesson.
+            self.desktop.keys("space")
+            self.desktop.wait_active(CODES)
+        self.desktop.close_active()
+        self.desktop.wait_active(LESSONS[5])
+        self.desktop.close_active()
+        # One lesson opened, graded 3 from the answer typed before the table opened.
+        self.wait_board(["", "", "", "", "", "3", "", "", "", "3.0"])
+
+    def test_the_about_box_returns_activation_and_focus_to_the_main_window(self):
+        self.launch()
+        self.desktop.keys("Tab")  # focus on LEFT$
+        about = self.open_about()
+        self.assert_centred(about, (0, 0) + SCREEN)
+        self.desktop.close_active()
+        self.desktop.wait_active(MAIN)
+        self.desktop.keys("space")
+        self.desktop.window(LESSONS[1])
+        self.desktop.wait_active(LESSONS[1])
+
+    def test_positions_follow_their_rules_after_the_main_window_moved(self):
+        self.launch()
+        self.desktop.move(self.main, 40, 60)
+        self.desktop.wait_for(lambda: abs(self.desktop.outer_frame(self.main)[0] - 40) < 10, "the main window moved")
+        moved = self.desktop.outer_frame(self.main)
+        lesson = self.open_lesson(6, 5)
+        self.assert_centred(lesson, (0, 0) + SCREEN)
+        self.desktop.keys("Tab", "Tab", "Tab", "space")
+        table = self.desktop.window(CODES)
+        self.assert_centred(table, moved)
+        self.desktop.close_active()
+        self.desktop.wait_active(LESSONS[5])
+        self.desktop.close_active()
+        self.desktop.wait_active(MAIN)
+        about = self.open_about()
+        self.assert_centred(about, (0, 0) + SCREEN)
+
+    def test_at_scale_two_windows_are_centred_to_the_device_pixel(self):
+        self.launch(QT_SCALE_FACTOR="2")
+        self.assert_centred(self.main, (0, 0) + SCREEN)
+        self.open_lesson(6, 5)
+        self.desktop.keys("Tab", "Tab", "Tab", "space")
+        table = self.desktop.window(CODES)
+        self.desktop.wait_active(CODES)
+        self.assert_centred(table, self.desktop.outer_frame(self.main))
+        # On screen: the table's client area starts right inside its frame.
+        inner = self.desktop.to_root(table, 0, 0)
+        self.desktop.wait_for(lambda: self.desktop.pixels((inner.x, inner.y + 60, 1, 1)) == [[BUTTON_FACE]],
+                              "the code table painted")
+        if SCREENSHOTS:
+            os.makedirs(SCREENSHOTS, exist_ok=True)
+            self.desktop.screenshot(os.path.join(SCREENSHOTS, "scale2-%s.png" % SETUP))
+
+
+if __name__ == "__main__":
+    SETUP, PROGRAM = sys.argv[1], sys.argv[2]
+    SCREENSHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+    unittest.main(argv=[sys.argv[0], "-v"])
