@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/application.h"
@@ -18,11 +20,17 @@
 
 namespace lintaro::platform {
 
+// A rectangle in 64-bit pixels: under an absurd scale factor (QT_SCALE_FACTOR=0)
+// Qt reports screens whose width or height does not fit an int.
+struct TArea {
+    qint64 Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
 // What the position rules centre in, all in one unit (logical or device pixels).
 struct TRuleAreas {
-    QRect Desktop;
-    QRect Screen;
-    std::optional<QRect> MainFrame;
+    TArea Desktop;
+    TArea Screen;
+    std::optional<TArea> MainFrame;
 };
 
 namespace {
@@ -39,28 +47,34 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-// Centred in area by integer division, never starting before lowest (the desktop's top-left).
-QPoint CentredIn(const QRect& area, QSize outer, QPoint lowest) {
-    return {std::max(lowest.x(), area.left() + (area.width() - outer.width()) / 2),
-            std::max(lowest.y(), area.top() + (area.height() - outer.height()) / 2)};
+// Centred in area by integer division, never starting before the desktop's top-left.
+QPoint CentredIn(const TArea& area, QSize outer, const TArea& desktop) {
+    const auto coordinate = [](qint64 start, qint64 length, qint64 size, qint64 lowest) {
+        const qint64 centred = std::max(lowest, start + (length - size) / 2);
+        return int(std::clamp<qint64>(centred, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return {coordinate(area.Left, area.Width, outer.width(), desktop.Left),
+            coordinate(area.Top, area.Height, outer.height(), desktop.Top)};
 }
 
 QPoint PositionByRule(TPosition position, QSize outer, const TRuleAreas& areas) {
     switch (position) {
         case TPosition::poDesktopCenter:
-            return CentredIn(areas.Desktop, outer, areas.Desktop.topLeft());
+            return CentredIn(areas.Desktop, outer, areas.Desktop);
         case TPosition::poMainFormCenter:
-            if (areas.MainFrame) return CentredIn(*areas.MainFrame, outer, areas.Desktop.topLeft());
+            if (areas.MainFrame) return CentredIn(*areas.MainFrame, outer, areas.Desktop);
             break;
         case TPosition::poDesigned:  // placed by no rule; never asked
         case TPosition::poScreenCenter:
             break;
     }
-    return CentredIn(areas.Screen, outer, areas.Screen.topLeft());
+    return CentredIn(areas.Screen, outer, areas.Screen);
 }
 
-QRect Scaled(const QRect& rect, qreal scale) {
-    return {(QPointF(rect.topLeft()) * scale).toPoint(), (QSizeF(rect.size()) * scale).toSize()};
+TArea Scaled(const QRect& rect, qreal scale) {
+    const auto scaled = [scale](qint64 value) { return qint64(std::llround(double(value) * scale)); };
+    return {scaled(rect.left()), scaled(rect.top()), scaled(qint64(rect.right()) - rect.left() + 1),
+            scaled(qint64(rect.bottom()) - rect.top() + 1)};
 }
 
 // Activates a window again after another one hid. Without a window manager
@@ -162,7 +176,7 @@ TRuleAreas TForm::RuleAreas(qreal scale) const {
     if (main && main != this) {
         // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.
         const auto native = scale == 1.0 ? std::nullopt : x11::FrameGeometry(main->windowHandle());
-        areas.MainFrame = native ? *native : Scaled(main->frameGeometry(), scale);
+        areas.MainFrame = Scaled(native ? *native : main->frameGeometry(), native ? 1.0 : scale);
     }
     return areas;
 }
@@ -199,7 +213,8 @@ void TForm::PlaceAtFirstShow() {
 }
 
 void TForm::PlaceInDevicePixels(const QMargins& frame) {
-    const qreal scale = devicePixelRatioF();
+    const qreal ratio = devicePixelRatioF();
+    const qreal scale = ratio > 0 && std::isfinite(ratio) ? ratio : 1.0;
     const QSize outer = (QSizeF(size()) * scale).toSize().grownBy(frame);
     const QPoint inner = PositionByRule(Position_, outer, RuleAreas(scale)) + QPoint(frame.left(), frame.top());
     // The window manager keeps an inner area where it was put and frames it.

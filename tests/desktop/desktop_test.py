@@ -241,16 +241,39 @@ def centred(area, outer):
     return (max(0, x + (width - outer[2]) // 2), max(0, y + (height - outer[3]) // 2))
 
 
+class NoDesktopTest(unittest.TestCase):
+    """Without any display to show on, one line and status 1, never Qt's abort."""
+
+    def setUp(self):
+        if SETUP != "none":
+            self.skipTest("needs no window manager; run once, with the set-up that has none")
+
+    def test_no_display_gives_one_line_and_status_1(self):
+        with tempfile.TemporaryDirectory() as runtime:
+            base = {k: v for k, v in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+            base["XDG_RUNTIME_DIR"] = runtime
+            for name, extra in (("nothing set", {}), ("xcb asked for, no server", {"QT_QPA_PLATFORM": "xcb",
+                                                                                 "DISPLAY": ":9999"}),
+                                ("wayland asked for, no compositor", {"QT_QPA_PLATFORM": "wayland"})):
+                with self.subTest(name):
+                    run = subprocess.run([PROGRAM], env=dict(base, **extra), capture_output=True, text=True,
+                                         timeout=TIMEOUT)
+                    self.assertEqual(run.returncode, 1)
+                    self.assertEqual(run.stderr.splitlines()[-1:],
+                                     ["Lintaro needs a graphical desktop: no X11 or Wayland display was found"])
+
+
 class RealDesktopTest(unittest.TestCase):
     def setUp(self):
         self.desktop = Desktop(SETUP)
         self.addCleanup(self.desktop.close)
 
-    def launch(self, **env):
+    def launch(self, arguments=(), **env):
         environment = dict(self.desktop.env, LINTARO_X11_TEST_PROPERTIES="1", **env)
         self.desktop.drain()
         self.desktop.events.clear()
-        self.program = subprocess.Popen([PROGRAM], env=environment, stderr=subprocess.PIPE)
+        self.program = subprocess.Popen([PROGRAM] + list(arguments), env=environment, stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
         self.main = self.desktop.window(MAIN)
         self.desktop.wait_active(MAIN)
@@ -260,7 +283,8 @@ class RealDesktopTest(unittest.TestCase):
         if self.program.poll() is None:
             self.program.kill()
         self.program.wait()
-        self.program.stderr.close()
+        if not self.program.stderr.closed:
+            self.program.stderr.close()
 
     def board(self):
         value = self.desktop.property(self.main, "_LINTARO_GRADE_BOARD", self.desktop.atom("UTF8_STRING"))
@@ -387,6 +411,13 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.wait_active(MAIN)
         about = self.open_about()
         self.assert_centred(about, (0, 0) + SCREEN)
+
+    def test_qt_hears_no_command_line_options(self):
+        # Were they passed on, the program would run on the offscreen platform and show nothing here.
+        main = self.launch(["-platform", "offscreen", "-reverse", "-stylesheet", "/nonexistent"])
+        self.assert_centred(main, (0, 0) + SCREEN)
+        self.desktop.close_active()
+        self.assertEqual(self.program.wait(TIMEOUT), 0)
 
     def test_at_scale_two_windows_are_centred_to_the_device_pixel(self):
         self.launch(QT_SCALE_FACTOR="2")
