@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "platform/accessibility.h"
 #include "platform/form.h"
 #include "platform/graphics.h"
 
@@ -29,6 +30,7 @@ void TApplication::Initialize() {
         setPalette(palette);
     }
     InstallFontSubstitutions();
+    InstallAccessibility();
 }
 
 void TApplication::SetTitle(const QString& title) {

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 #include <limits>
@@ -85,6 +86,16 @@ TStaticText::TStaticText(QWidget* parent, const QString& name, TBounds bounds, c
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
     ApplyFont(this, font);
+}
+
+void TStaticText::SetCaption(const QString& caption) {
+    const QString previous = text();
+    if (caption == previous) return;
+    setText(caption);
+    QAccessibleTextUpdateEvent textChanged(this, 0, previous, caption);
+    QAccessible::updateAccessibility(&textChanged);
+    QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&descriptionChanged);
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

@@ -118,7 +118,12 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
         const TEditSlot& slot = EditSlots[task];
         TEdit* edit = new TEdit(client, slot.Name, slot.Bounds, TaskFont(clWindowText));
         const TLessonTask& t = Lesson_.Tasks[task];
+        // A screen reader speaks the name, then the description: the whole task is heard.
         edit->setAccessibleName(Text(t.Heading) + QStringLiteral(": ") + Text(t.Prompt).trimmed());
+        QStringList lines;
+        if (t.Given) lines.append(Text(*t.Given));
+        lines.append(Text(t.Statement));
+        edit->setAccessibleDescription(lines.join(QStringLiteral("; ")));
         this->*slot.Member = edit;
     }
     Label3->setBuddy(Edit1);
