@@ -5,7 +5,7 @@
 # desktop-file-utils, appstream, dpkg-dev and file check the install tree and the Debian package;
 # the accessibility suite runs the program on Xvfb under openbox with a private session bus
 # (dbus-x11), the accessibility bus and registry (at-spi2-core) and a Python AT-SPI client
-# (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); xdotool and x11-utils reach the window manager.
+# (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager.
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
-  at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox xdotool x11-utils)
+  at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils)

@@ -67,8 +67,10 @@ class DesktopSession:
 
     def _start(self, argv, env=None, keep_output=False, **kwargs):
         output = None if keep_output else subprocess.DEVNULL
+        # Each in a session of its own: a helper that signals its process group
+        # must not reach the test or the other servers.
         process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", output),
-                                   stderr=output, **kwargs)
+                                   stderr=output, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
 

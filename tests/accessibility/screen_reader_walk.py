@@ -10,7 +10,9 @@ With --dump, the main window's tree before and after the graded lesson is
 written to FILE."""
 
 import argparse
+import faulthandler
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -228,13 +230,12 @@ def compare_rows(what, actual, expected):
     raise Failure("\n".join(lines))
 
 
-def close_through_window_manager(session, caption):
-    """Alt+F4 on the window with this caption, as the learner's window manager closes it."""
-    window_id = session.run(["xdotool", "search", "--sync", "--limit", "1", "--name",
-                             "^%s$" % caption.replace("(", r"\(").replace(")", r"\)").replace("$", r"\$")])
-    window_id = window_id.split()[0]
-    session.run(["xdotool", "windowactivate", "--sync", window_id])
-    session.run(["xdotool", "key", "--clearmodifiers", "alt+F4"])
+def close_through_window_manager(session, reader, caption):
+    """Asks the window manager to close the window with this caption, as its
+    close button and Alt+F4 do; the window is listed once the manager has taken it."""
+    def closed():
+        return subprocess.run(["wmctrl", "-F", "-c", caption], env=session.env, capture_output=True).returncode == 0
+    reader.wait_for(closed, "the window manager to take window %r" % caption)
 
 
 def walk(session, reader, dump_lines):
@@ -253,7 +254,7 @@ def walk(session, reader, dump_lines):
     reader.wait_for(lambda: [reader.text_of(edit) for edit in edits] == LEN_ANSWERS, "the answers in the edits")
 
     # Closing grades it: the cell and the average are read, and their change is heard.
-    close_through_window_manager(session, "LEN( )")
+    close_through_window_manager(session, reader, "LEN( )")
     reader.window("LEN( )", showing=False)
     cell = reader.find(main, "label", "Оценка LEN( )")
     average = reader.find(main, "label", "Средняя оценка")
@@ -286,7 +287,7 @@ def walk(session, reader, dump_lines):
     check(first_row == ["A", "65", "N", "78"], "the code table's first row reads %r" % first_row)
     last_row = [column.split("\n")[12] for column in texts[1:]]
     check(last_row == ["M", "77", "Z", "90"], "the code table's last row reads %r" % last_row)
-    close_through_window_manager(session, "Коды  символов")
+    close_through_window_manager(session, reader, "Коды  символов")
     reader.window("Коды  символов", showing=False)
     check(not reader.modal(table), "the closed code table is still reported modal")
 
@@ -295,6 +296,9 @@ def walk(session, reader, dump_lines):
 
 
 def main():
+    # A run ended from outside says by which signal, and where it stood.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        faulthandler.register(number, chain=True)
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("--dump")
