@@ -6,9 +6,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/rtf/rtf_label.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/print_to.h"
 
 namespace lintaro::platform {
 namespace {
