@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/accessibility.h"
 #include "platform/application.h"
 
 namespace lintaro::platform {
@@ -96,6 +97,8 @@ void TStaticText::SetCaption(const QString& caption) {
     QAccessible::updateAccessibility(&textChanged);
     QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&descriptionChanged);
+    // Screen readers speak such changes only where the focus is, and a cell takes none.
+    if (!caption.isEmpty()) Announce(accessibleName().isEmpty() ? caption : accessibleName() + u' ' + caption);
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

@@ -29,7 +29,7 @@ TEST_F(AccessibilityTest, RichTextLabelReadsAsItsParagraphsOneLineEachWithBlanks
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::StaticText);
-    EXPECT_EQ(iface->text(QAccessible::Name), QString());
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("A\n  B  C\n\n65"));
     EXPECT_TRUE(iface->state().readOnly);
     EXPECT_TRUE(iface->state().multiLine);
     EXPECT_EQ(WholeText(iface), QStringLiteral("A\n  B  C\n\n65"));

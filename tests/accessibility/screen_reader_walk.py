@@ -6,8 +6,8 @@ answered and closed, its grade and the average are read and heard, the About
 box and the code table are reported modal, a row of the code table is read.
 
 Usage: screen_reader_walk.py PROGRAM [--dump FILE]
-With --dump, the main window's tree before and after the graded lesson is
-written to FILE."""
+With --dump, the main window's tree before and after the graded lesson, and
+the lesson's own, are written to FILE."""
 
 import argparse
 import faulthandler
@@ -33,7 +33,7 @@ def main_window_rows(grade, average):
     """Every object of the main window that shows text, in the tree's order:
     (role, name, description, text), text None where there is no Text interface."""
     rows = [("frame", MAIN_CAPTION, "", None),
-            ("label", "", "", INTRODUCTION)]
+            ("label", INTRODUCTION, "", INTRODUCTION)]
     for caption in CAPTIONS:
         shown = grade if caption == "LEN( )" else ""
         rows += [("push button", caption, "", None),
@@ -54,7 +54,7 @@ LEN_DESCRIPTION = ("LEN(строка)-возвращает количество 
 
 LEN_LESSON_ROWS = [
     ("dialog", "LEN( )", "", None),
-    ("label", "", "", LEN_DESCRIPTION),
+    ("label", LEN_DESCRIPTION, "", LEN_DESCRIPTION),
     ("label", "Задание №1", "", None),
     ("label", "A=LEN(\"ИНФОРМАТИКА\")", "", None),
     ("label", "Переменная А получает значение   ", "", None),
@@ -95,11 +95,17 @@ class Reader:
         self.program = program
         self._bus = None  # a connection of our own for calls whose reply is not awaited
         self.inserted = []  # (object name, inserted text) of every text-changed:insert heard
+        self.notifications = []  # names of the notifications shown
         pyatspi.Registry.registerEventListener(self._on_text_inserted, "object:text-changed:insert")
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
         self.application = self.wait_for(self._find_application, "the program on the accessibility bus")
 
     def _on_text_inserted(self, event):
         self.inserted.append((event.source.name, event.any_data))
+
+    def _on_showing(self, event):
+        if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION:
+            self.notifications.append(event.source.name)
 
     def pump(self):
         while self.context.iteration(False):
@@ -206,7 +212,7 @@ class Reader:
         line = "  " * depth + "[%s] %r" % (row[0], row[1])
         if row[2]:
             line += " description=%r" % row[2]
-        if row[3] is not None:
+        if row[3] is not None and row[3] != row[1]:
             line += " text=%r" % row[3]
         if not obj.getState().contains(self.pyatspi.STATE_ENABLED):
             states.append("disabled")
@@ -252,6 +258,7 @@ def walk(session, reader, dump_lines):
     for edit, answer in zip(edits, LEN_ANSWERS):
         check(edit.queryEditableText().setTextContents(answer), "%r refused its text" % edit.name)
     reader.wait_for(lambda: [reader.text_of(edit) for edit in edits] == LEN_ANSWERS, "the answers in the edits")
+    dump_lines += ["", "LEN lesson with its answers:"] + reader.dump(lesson)
 
     # Closing grades it: the cell and the average are read, and their change is heard.
     close_through_window_manager(session, reader, "LEN( )")
@@ -261,6 +268,8 @@ def walk(session, reader, dump_lines):
     reader.wait_for(lambda: reader.text_of(cell) == "4" and reader.text_of(average) == "4.0",
                     "the grade 4 and the average 4.0")
     reader.wait_for(lambda: ("Оценка LEN( )", "4") in reader.inserted and ("Средняя оценка", "4.0") in reader.inserted,
+                    "the cells' texts to change")
+    reader.wait_for(lambda: "Оценка LEN( ) 4. Средняя оценка 4.0" in reader.notifications,
                     "the grade and the average to be announced")
     compare_rows("main window after the lesson", reader.text_rows(main), main_window_rows("4", "4.0"))
     dump_lines += ["", "Main window after the LEN lesson (answers 11, 12, 10):"] + reader.dump(main)
