@@ -21,7 +21,7 @@ constexpr int ExampleLabelGap = 4;   // blanks between "Пример:" and the f
 constexpr int CodeRangeNoteGap = 19;  // blanks between the CHR$ definition and its range note
 
 TRtfFormat Style(int sizePt, bool bold, TRtfColor color) {
-    return TRtfFormat{.Font = TimesNewRomanCyr, .SizePt = sizePt, .Bold = bold, .Color = color};
+    return TRtfFormat{TimesNewRomanCyr, sizePt, bold, false, false, color};
 }
 
 void Append(std::vector<TRtfRun>& runs, std::vector<TRtfRun> more) {

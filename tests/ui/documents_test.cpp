@@ -48,13 +48,7 @@ TEST_F(DocumentsTest, TheIntroductionKeepsEveryParagraphFaceAndBlank) {
     ASSERT_EQ(Paragraphs(document, 4).size(), 4u);
     const TRgb blue{0, 0, 255}, teal{0, 128, 192};
     auto timesCyr = [](int halfPoints, bool emphasised, TRgb color) {
-        return TCharFormat{.FontName = "Times New Roman Cyr",
-                           .UnderlyingName = "Times New Roman",
-                           .Charset = 204,
-                           .SizeHalfPoints = halfPoints,
-                           .Bold = emphasised,
-                           .Underline = emphasised,
-                           .Color = color};
+        return TCharFormat{"Times New Roman Cyr", "Times New Roman", 204, halfPoints, emphasised, false, emphasised, color};
     };
     const auto& p = document.Paragraphs;
 
