@@ -71,8 +71,7 @@ class TAccessibleForm final : public QAccessibleWidget {
 public:
     explicit TAccessibleForm(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
-    // The border style, and with it the window type, is set after construction.
-
+    // Asked each time: the border style, and with it the window type, is set after construction.
     QAccessible::Role role() const override {
         return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
     }

@@ -91,6 +91,7 @@ class Reader:
         import pyatspi
         from gi.repository import GLib
         self.pyatspi = pyatspi
+        self.GLib = GLib
         self.context = GLib.MainContext.default()
         self.program = program
         self._bus = None  # a connection of our own for calls whose reply is not awaited
@@ -100,12 +101,20 @@ class Reader:
         pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
         self.application = self.wait_for(self._find_application, "the program on the accessibility bus")
 
+    # An event can name an object that is gone by the time it is read (a window
+    # that closed); such an event tells nothing.
     def _on_text_inserted(self, event):
-        self.inserted.append((event.source.name, event.any_data))
+        try:
+            self.inserted.append((event.source.name, event.any_data))
+        except self.GLib.Error:
+            pass
 
     def _on_showing(self, event):
-        if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION:
-            self.notifications.append(event.source.name)
+        try:
+            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION:
+                self.notifications.append(event.source.name)
+        except self.GLib.Error:
+            pass
 
     def pump(self):
         while self.context.iteration(False):
