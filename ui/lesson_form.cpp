@@ -99,6 +99,12 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poDesktopCenter);
     SetClientSize(492, 373);
+    OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
+    Grading->Grader.ResetGrade(Lesson_.Number);
+    BuildOnFirstShow([this] { BuildControls(); });
+}
+
+void TLessonForm::BuildControls() {
     QWidget* client = ClientArea();
 
     for (const TBevelSlot& slot : BevelSlots)
@@ -132,12 +138,10 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
         Button1->OnClick = [this] { Button1Click(); };
         setTabOrder(Edit3, Button1);
     }
-
-    OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
-    Grading->Grader.ResetGrade(Lesson_.Number);
 }
 
 void TLessonForm::FormClose(TForm*, TCloseAction&) {
+    EnsureBuilt();  // a close request can reach a window that was never shown
     Grading->Grader.GradeLesson(Lesson_.Number, Edit1->text().toStdString(),
                                 Edit2->text().toStdString(), Edit3->text().toStdString());
 }

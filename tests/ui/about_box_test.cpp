@@ -93,6 +93,7 @@ TEST_F(AboutBoxTest, ControlsStandWhereTheLayoutPutsThem) {
         {"Credits", 8, 80, 225, 13, true},      {"Comments", 8, 104, 201, 17, false},
         {"OKButton", 111, 180, 75, 25, false},
     };
+    AboutBox->EnsureBuilt();
     EXPECT_EQ(AboutBox->ClientArea()->size(), QSize(298, 213));
     EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("About"));
     for (const Placement& p : placements) {
