@@ -111,7 +111,7 @@ void TLessonForm::BuildControls() {
         this->*slot.Member = new TBevel(client, slot.Name, slot.Bounds, slot.Style);
 
     RTFLabel1 = new TRTFLabel(client, "RTFLabel1", {16, 16, 465, 81});
-    RTFLabel1->SetRichText(Lesson_.Description);
+    RTFLabel1->SetRichText(Lesson_.Description());
 
     for (const TLineSlot& slot : LineSlots) {
         const std::string* text = LineText(Lesson_.Tasks[slot.Task], slot.Line);
