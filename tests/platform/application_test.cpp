@@ -1,24 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform_test_support.h"
+#include "plain_form.h"
+#include "support/modal_watch.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::CloseFromTitleBar;
-using testing::RunUntilTerminated;
-using testing::TModalWatch;
-using testing::TPlainForm;
+using test::CloseAsTheWindowManagerDoes;
+using test::RunLoopUntilItEnds;
+using test::TModalWatch;
+using test::TPlainForm;
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -77,7 +83,7 @@ TEST_F(ApplicationTest, EnterOnTheMainFormLeavesTheDefaultButtonOfAnotherFormAlo
     int clicks = 0;
     ok.OnClick = [&clicks] { ++clicks; };
     Lesson->Show();
-    testing::ShowActive(Main);
+    test::ShowActive(Main);
     QTest::keyClick(Main, Qt::Key_Return);
     EXPECT_EQ(clicks, 0);
 }
@@ -89,7 +95,7 @@ TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutClosingAnyWindow) {
         Application->Terminate();
         handlerWentOn = true;
     });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_TRUE(handlerWentOn);
     EXPECT_TRUE(Closed.empty());
     EXPECT_TRUE(Main->isVisible());
@@ -100,7 +106,7 @@ TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler
     TModalResult result = mrNone;
     TModalWatch watch([](QWidget*) { Application->Terminate(); });
     QTimer::singleShot(0, [&] { result = Lesson->ShowModal(); });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(result, mrCancel);
     EXPECT_FALSE(Lesson->isVisible());
@@ -110,9 +116,9 @@ TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler
 TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoopWhileOthersAreOpen) {
     QTimer::singleShot(0, [&] {
         Lesson->Show();
-        CloseFromTitleBar(Main);
+        CloseAsTheWindowManagerDoes(Main);
     });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_EQ(Closed, std::vector<TForm*>{Main});
     EXPECT_TRUE(Lesson->isVisible());
 }
