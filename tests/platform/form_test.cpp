@@ -123,7 +123,7 @@ TEST(FormBuild, DeferredControlsAreBuiltOnceBeforeTheFirstShowingPaintsOrWhenAsk
         ASSERT_EQ(builds, 1);
         EXPECT_TRUE(button->isVisible()) << "controls built at the showing show with the form";
         EXPECT_EQ(QApplication::focusWidget(), button);
-        form.hide();
+        form.close();
         ShowActive(&form);
         form.EnsureBuilt();
         EXPECT_EQ(builds, 1);
