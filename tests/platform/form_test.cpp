@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 #include "platform/application.h"
 #include "platform/controls.h"

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 
 #include "platform/graphics.h"
 #include "support/print_to.h"
