@@ -16,7 +16,8 @@ scripts/install-deps.sh "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINTARO_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target lintaro_startup_bench startup_floor_text startup_floor >/dev/null
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --build "$build" --target lintaro_startup_bench startup_floor_text startup_floor >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
