@@ -29,6 +29,27 @@ TEST(Fonts, MissingFacesAreSubstitutedAtTheSamePixelHeight) {
     }
 }
 
+TEST(Fonts, AnInstalledFaceIsUsedAsItIsAndOnlyMissingOnesAreSubstituted) {
+    const struct {
+        const char* Face;
+        QStringList Installed;
+        const char* Asked;
+    } cases[] = {
+        {"Arial", {"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
+        {"Arial", {"DejaVu Sans", "Arial"}, "Arial"},
+        {"arial", {"Arial"}, "arial"},
+        {"Arial", {"Arial [Monotype]", "Arial [Ascender]"}, "Arial"},
+        {"Arial", {"Arial Black", "Arial Narrow"}, "Liberation Sans"},
+        {"Times New Roman Cyr", {"Times New Roman"}, "Liberation Serif"},
+        {"Symbol", {}, "Liberation Serif"},
+        {"Courier New", {}, "Courier New"},  // not one the windows name: left to Qt's own fallback
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Face << " among " << c.Installed.join(", ").toStdString());
+        EXPECT_EQ(ResolveFace(QString::fromLatin1(c.Face), c.Installed), QString::fromLatin1(c.Asked));
+    }
+}
+
 TEST(Colors, SystemColoursFollowTheSchemeAndFixedOnesStay) {
     const QPalette original = QApplication::palette();
     const struct {
