@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "platform/accessibility.h"
+#include "platform/classic_style.h"
 #include "platform/form.h"
 #include "platform/graphics.h"
 
@@ -22,13 +24,14 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // Only Terminate ends the loop: Qt's own quit would close every window first.
     setQuitOnLastWindowClosed(false);
-    if (QStyle* style = setStyle(QStringLiteral("Windows"))) {
-        // The style does not bring its palette along; every role is taken from it.
-        QPalette palette = style->standardPalette();
-        palette.setResolveMask(~QPalette::ResolveMask(0));
-        setPalette(palette);
-    }
+    auto* style = new TClassicStyle();
+    setStyle(style);
+    // The style does not bring its palette along; every role is taken from it.
+    QPalette palette = style->standardPalette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(palette);
     InstallFontSubstitutions();
+    InstallAccessibility();
 }
 
 void TApplication::SetTitle(const QString& title) {

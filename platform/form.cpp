@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -226,8 +227,15 @@ void TForm::PlaceInDevicePixels(const QMargins& frame) {
     x11::MoveUnmapped(windowHandle(), inner);
 }
 
+void TForm::EnsureBuilt() {
+    if (!Build_) return;
+    const std::function<void()> build = std::exchange(Build_, nullptr);
+    build();
+}
+
 void TForm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
+    if (visible) EnsureBuilt();
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
