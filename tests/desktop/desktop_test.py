@@ -303,6 +303,17 @@ class RealDesktopTest(unittest.TestCase):
         outer = self.desktop.outer_frame(window)
         self.assertEqual(outer[:2], centred(area, outer), "outer frame %s in %s" % (outer, area))
 
+    def assert_one_task_bar_entry(self, shown):
+        """The shown window asks task bars to leave it out; the window manager lists the main window alone."""
+        skip = self.desktop.atom("_NET_WM_STATE_SKIP_TASKBAR")
+        self.assertIn(skip, self.desktop.property(shown, "_NET_WM_STATE", Xatom.ATOM) or [])
+        if SETUP == "none":
+            return
+        clients = self.desktop.root_property("_NET_CLIENT_LIST", Xatom.WINDOW)
+        on_task_bar = [w for w in clients if skip not in (self.desktop.property(
+            self.desktop.x.create_resource_object("window", w), "_NET_WM_STATE", Xatom.ATOM) or [])]
+        self.assertEqual(on_task_bar, [self.main.id])
+
     def open_about(self):
         # Alt alone opens the menu bar, Return the File menu, Return its first item.
         self.desktop.keys("alt", "Return", "Return")
@@ -332,14 +343,7 @@ class RealDesktopTest(unittest.TestCase):
         self.launch()
         lesson = self.open_lesson(5, 4)  # INSTR: the focused button is disabled when it opens
         self.assert_centred(lesson, (0, 0) + SCREEN)
-        state = self.desktop.property(lesson, "_NET_WM_STATE", Xatom.ATOM) or []
-        self.assertIn(self.desktop.atom("_NET_WM_STATE_SKIP_TASKBAR"), state)
-        if SETUP != "none":
-            on_task_bar = [w for w in self.desktop.root_property("_NET_CLIENT_LIST", Xatom.WINDOW)
-                           if self.desktop.atom("_NET_WM_STATE_SKIP_TASKBAR") not in
-                           (self.desktop.property(self.desktop.x.create_resource_object("window", w),
-                                                  "_NET_WM_STATE", Xatom.ATOM) or [])]
-            self.assertEqual(on_task_bar, [self.main.id])
+        self.assert_one_task_bar_entry(lesson)
 
         self.desktop.close_active()
         self.wait_board(["", "", "", "", "2", "", "", "", "", "2.0"])
@@ -370,6 +374,7 @@ class RealDesktopTest(unittest.TestCase):
         table = self.desktop.window(CODES)
         self.desktop.wait_active(CODES)
         self.assert_centred(table, self.desktop.outer_frame(self.main))
+        self.assert_one_task_bar_entry(table)
         lesson = self.desktop.top_levels()[LESSONS[5]]
         self.assertEqual(list(self.desktop.property(table, "WM_TRANSIENT_FOR", Xatom.WINDOW)), [lesson.id])
         for _ in range(2):
@@ -389,6 +394,7 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.keys("Tab")  # focus on LEFT$
         about = self.open_about()
         self.assert_centred(about, (0, 0) + SCREEN)
+        self.assert_one_task_bar_entry(about)
         self.desktop.close_active()
         self.desktop.wait_active(MAIN)
         self.desktop.keys("space")
