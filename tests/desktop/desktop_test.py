@@ -61,6 +61,29 @@ class Desktop:
             self.start(["dbus-launch", "--exit-with-session", "xfwm4", "--compositor=off", "--sm-client-disable"])
         if setup != "none":
             self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
+            self.wait_until_managing()
+
+    def wait_until_managing(self):
+        """A window manager names itself before it has grabbed its keys; once it has managed a
+        window of ours, its event loop runs and Alt+F4 reaches it. A window mapped before the
+        window manager took over is mapped again."""
+        probe = self.root.create_window(0, 0, 10, 10, 0, self.x.screen().root_depth)
+        probe.set_wm_name("probe")
+        probe.set_wm_class("probe", "Probe")
+        listed = lambda: probe.id in (self.root_property("_NET_CLIENT_LIST", Xatom.WINDOW) or [])
+        deadline = time.monotonic() + TIMEOUT
+        while not listed():
+            probe.unmap()
+            probe.map()
+            self.x.flush()
+            try:
+                self.wait_for(listed, "the window manager to manage a window", timeout=0.5)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+        probe.destroy()
+        self.x.flush()
+        self.wait_for(lambda: not listed(), "the window manager to let the window go")
 
     def start(self, command, **options):
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -147,16 +170,9 @@ class Desktop:
     def window(self, name):
         return self.wait_for(lambda: self.top_levels().get(name), "window " + name)
 
-    def active_name(self):
-        active = self.root_property("_NET_ACTIVE_WINDOW", Xatom.WINDOW)
-        if active is not None:
-            window = self.x.create_resource_object("window", active[0]) if active[0] else None
-        else:
-            window = self.x.get_input_focus().focus
-            if isinstance(window, int):
-                window = None
+    def named_ancestor(self, window):
         try:
-            while window is not None:
+            while window is not None and not isinstance(window, int):
                 if self.name_of(window) and window.get_wm_class():
                     return self.name_of(window)
                 tree = window.query_tree()
@@ -164,6 +180,15 @@ class Desktop:
         except error.BadWindow:  # went away while looked at
             pass
         return None
+
+    def active_name(self):
+        """The window that has the keyboard; under a window manager also the one it calls active."""
+        focused = self.named_ancestor(self.x.get_input_focus().focus)
+        active = self.root_property("_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        if active is None:
+            return focused
+        named = self.named_ancestor(self.x.create_resource_object("window", active[0])) if active[0] else None
+        return named if named == focused else None
 
     def wait_active(self, name):
         self.wait_for(lambda: self.active_name() == name, "%s to be active (is %s)" % (name, self.active_name()))
