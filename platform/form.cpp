@@ -97,10 +97,11 @@ void HoldActivation(QWidget* window) {
         if (other->isVisible() && other != window->windowHandle()) open.append(other);
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, hold, [hold, window, open](QWindow* focused) {
         if (!open.contains(focused)) return;
-        delete hold;
+        QObject::disconnect(qGuiApp, nullptr, hold, nullptr);
+        hold->deleteLater();
         if (window->isVisible()) ActivateAgain(window);
     });
-    QTimer::singleShot(250, hold, [hold] { delete hold; });
+    QTimer::singleShot(250, hold, &QObject::deleteLater);
 }
 
 QScreen* ActiveScreen() {
