@@ -1,12 +1,46 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Lintaro into build/package/ (lintaro_<version>_<arch>.deb).
+# Builds the Debian package of Lintaro (lintaro_<version>_<arch>.deb) into
+# BUILD_FOLDER, build/package by default, as Debian builds its own packages:
+# with the compiler and linker flags dpkg-buildflags gives (all hardening on),
+# file times set from the last commit, and no build path in the program, so
+# two builds of one commit give the same bytes.
 # Install it with: sudo apt-get install ./build/package/lintaro_*.deb
+#   package.sh [BUILD_FOLDER]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The files the build writes, the archive members among them, get the same modes whatever the caller's umask.
+umask 022
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(realpath -m -- "${1:-$source_dir/build/package}")
+# The folder is emptied first: refuse one that holds the source.
+[[ "$source_dir/" != "$build/"* ]] || { echo "package.sh: $build holds the source; choose another folder" >&2; exit 2; }
+cd "$source_dir"
 source scripts/packages.sh
-# dpkg-dev and file let CPack compute the package's dependencies from the binary.
-scripts/install-deps.sh "${BUILD_PACKAGES[@]}" dpkg-dev file
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DLINTARO_BUILD_TESTS=OFF -DLINTARO_BUILD_BENCH=OFF >/dev/null
-cmake --build build/package -j"$(nproc)"
-(cd build/package && cpack -G DEB)
-ls -l build/package/lintaro_*.deb
+# dpkg-dev gives dpkg-buildflags and, with file, lets CPack compute the package's dependencies.
+bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}" dpkg-dev file
+
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+  # Outside a git checkout, the date of the changelog's newest entry.
+  SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null) ||
+    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p;T;q' packaging/changelog.in)" +%s)
+fi
+export SOURCE_DATE_EPOCH
+
+# No -g: nothing ships the debugging information, and it would carry build paths.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g DEB_LDFLAGS_MAINT_STRIP=-g
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+# dpkg-buildflags maps the current folder only when its path has no blank; the
+# quotes keep a path with blanks one argument on the compiler's command line.
+CXXFLAGS+=" '-ffile-prefix-map=$source_dir=.' '-ffile-prefix-map=$build=.'"
+LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+export CXXFLAGS LDFLAGS
+
+rm -rf -- "$build"
+mkdir -p -- "$build"
+log=$build/package.log
+# The tools' output goes to the log, shown only when a step fails.
+quietly() { "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "package.sh: failed; the whole log is $log" >&2; exit 1; }; }
+quietly cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLINTARO_BUILD_TESTS=OFF -DLINTARO_BUILD_BENCH=OFF
+quietly cmake --build "$build" --target lintaro lintaro_packaged_files -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+quietly cpack -G DEB -C Release -B "$build" --config "$build/CPackConfig.cmake"
+debs=("$build"/lintaro_*.deb)
+echo "${debs[0]}"
