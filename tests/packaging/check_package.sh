@@ -2,7 +2,7 @@
 # Builds the Debian package twice with scripts/package.sh, from clean folders:
 # once from the source, once from a copy of it in a folder whose path has a
 # blank and Cyrillic letters, under another umask. Checks that the two .deb
-# files are byte for byte the same, that lintian finds no error or warning in
+# files are byte for byte the same, that lintian finds no error, warning or note in
 # the package, and that its control fields and file list are complete.
 #   check_package.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
@@ -33,7 +33,7 @@ if ! cmp -s "$deb" "$again"; then
 fi
 
 echo "lintian $(basename "$deb"):"
-lintian --fail-on error,warning --display-info --pedantic "$deb" || fail "lintian reports errors or warnings"
+lintian --fail-on error,warning,info --display-info --pedantic "$deb" || fail "lintian reports errors, warnings or notes"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == lintaro ]] || fail "Package is '$(field Package)'"
