@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "core/lesson.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -42,9 +40,12 @@ public:
     void FormClose(platform::TForm* Sender, platform::TCloseAction& Action);
     void Button1Click();
 
+    const TLesson& Lesson() const { return Lesson_; }
+
 protected:
-    // The lesson whose WindowClass is windowClass.
-    explicit TLessonForm(std::string_view windowClass);
+    // Shows the lesson the catalogue names windowClass for; a lesson class passes
+    // its own staticMetaObject. Throws std::logic_error when no lesson names it.
+    explicit TLessonForm(const QMetaObject& windowClass);
 
 private:
     explicit TLessonForm(const TLesson& lesson);

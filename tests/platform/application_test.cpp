@@ -1,22 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
+#include <QWindow>
 #include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform_test_support.h"
+#include "plain_form.h"
+#include "support/modal_watch.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::CloseFromTitleBar;
-using testing::RunUntilTerminated;
-using testing::TModalWatch;
-using testing::TPlainForm;
+using test::CloseAsTheWindowManagerDoes;
+using test::RunLoopUntilItEnds;
+using test::TModalWatch;
+using test::TPlainForm;
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -58,7 +64,7 @@ TEST_F(ApplicationTest, EnterOnTheMainFormLeavesTheDefaultButtonOfAnotherFormAlo
     int clicks = 0;
     ok.OnClick = [&clicks] { ++clicks; };
     Lesson->Show();
-    testing::ShowActive(Main);
+    test::ShowActive(Main);
     QTest::keyClick(Main, Qt::Key_Return);
     EXPECT_EQ(clicks, 0);
 }
@@ -70,7 +76,7 @@ TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutClosingAnyWindow) {
         Application->Terminate();
         handlerWentOn = true;
     });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_TRUE(handlerWentOn);
     EXPECT_TRUE(Closed.empty());
     EXPECT_TRUE(Main->isVisible());
@@ -81,7 +87,7 @@ TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler
     TModalResult result = mrNone;
     TModalWatch watch([](QWidget*) { Application->Terminate(); });
     QTimer::singleShot(0, [&] { result = Lesson->ShowModal(); });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(result, mrCancel);
     EXPECT_FALSE(Lesson->isVisible());
@@ -91,9 +97,9 @@ TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler
 TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoopWhileOthersAreOpen) {
     QTimer::singleShot(0, [&] {
         Lesson->Show();
-        CloseFromTitleBar(Main);
+        CloseAsTheWindowManagerDoes(Main);
     });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_EQ(Closed, std::vector<TForm*>{Main});
     EXPECT_TRUE(Lesson->isVisible());
 }

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <QScreen>
+#include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform_test_support.h"
+#include "plain_form.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::CloseFromTitleBar;
-using testing::ShowActive;
-using testing::TPlainForm;
+using test::CloseAsTheWindowManagerDoes;
+using test::ShowActive;
+using test::TPlainForm;
 
 const TFont EditFont{QStringLiteral("MS Sans Serif"), 13};
 
@@ -140,7 +145,7 @@ TEST_F(FormCloseTest, CloseActionDecidesBetweenHidingAndStayingOpen) {
         Action = c.Action;
         if (!Form.isVisible()) ShowActive(&Form);
         QPointer<TEdit> edit(&Edit);
-        CloseFromTitleBar(&Form);
+        CloseAsTheWindowManagerDoes(&Form);
         EXPECT_EQ(Senders, std::vector<TForm*>{&Form});
         EXPECT_EQ(Form.isVisible(), c.StaysVisible);
         ASSERT_FALSE(edit.isNull());

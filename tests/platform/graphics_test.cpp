@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/graphics.h"
-#include "platform_test_support.h"
+#include "support/print_to.h"
 
 namespace lintaro::platform {
 namespace {
@@ -46,7 +49,7 @@ TEST(Colors, SystemColoursFollowTheSchemeAndFixedOnesStay) {
         QWidget holder;
         QWidget background(&holder), text(&holder);
         ApplyColor(&background, c.Color);
-        ApplyFont(&text, TFont{QStringLiteral("Arial"), 13, false, false, false, c.Color});
+        ApplyFont(&text, TFont{.Face = QStringLiteral("Arial"), .PixelHeight = 13, .Color = c.Color});
         QPalette scheme = original;
         scheme.setColor(QPalette::Button, QColor(10, 20, 30));
         scheme.setColor(QPalette::Base, QColor(40, 50, 60));
