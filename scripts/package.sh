@@ -5,12 +5,14 @@
 # file times set from the last commit, and no build path in the program, so
 # two builds of one commit give the same bytes.
 # Install it with: sudo apt-get install ./build/package/lintaro_*.deb
-#   package.sh [BUILD_FOLDER]
+#   package.sh [BUILD_FOLDER [CMAKE_OPTION...]]
+# e.g. package.sh build/package -DLINTARO_MAINTAINER='Ann Smith <ann@example.org>'
 set -euo pipefail
 # The files the build writes, the archive members among them, get the same modes whatever the caller's umask.
 umask 022
-source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 build=$(realpath -m -- "${1:-$source_dir/build/package}")
+shift $(($# ? 1 : 0))
 # The folder is emptied first: refuse one that holds the source.
 [[ "$source_dir/" != "$build/"* ]] || { echo "package.sh: $build holds the source; choose another folder" >&2; exit 2; }
 cd "$source_dir"
@@ -19,9 +21,11 @@ source scripts/packages.sh
 bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}" dpkg-dev file
 
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
-  # Outside a git checkout, the date of the changelog's newest entry.
-  SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct 2>/dev/null) ||
+  if [[ $(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) == "$source_dir" ]]; then
+    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+  else  # a source tree outside git: the date of the changelog's newest entry
     SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p;T;q' packaging/changelog.in)" +%s)
+  fi
 fi
 export SOURCE_DATE_EPOCH
 
@@ -39,7 +43,9 @@ mkdir -p -- "$build"
 log=$build/package.log
 # The tools' output goes to the log, shown only when a step fails.
 quietly() { "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "package.sh: failed; the whole log is $log" >&2; exit 1; }; }
-quietly cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLINTARO_BUILD_TESTS=OFF -DLINTARO_BUILD_BENCH=OFF
+# Only what the package holds is built: CPack's install step does not build everything first.
+quietly cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLINTARO_BUILD_TESTS=OFF \
+  -DLINTARO_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@"
 quietly cmake --build "$build" --target lintaro lintaro_packaged_files -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 quietly cpack -G DEB -C Release -B "$build" --config "$build/CPackConfig.cmake"
 debs=("$build"/lintaro_*.deb)

@@ -29,7 +29,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 if ! cmp -s "$deb" "$again"; then
   fail "two builds of the same source differ: $deb and $again"
-  diff <(dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(dpkg-deb -I "$again"; dpkg-deb -c "$again") || true
+  diff <(ar tv "$deb"; dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(ar tv "$again"; dpkg-deb -I "$again"; dpkg-deb -c "$again") || true
 fi
 
 echo "lintian $(basename "$deb"):"
