@@ -10,6 +10,9 @@
 set -euo pipefail
 # The files the build writes, the archive members among them, get the same modes whatever the caller's umask.
 umask 022
+# CPack's archiver cannot read a non-ASCII path in the C locale; a fixed locale
+# also keeps every tool's output the same from one machine to the next.
+export LC_ALL=C.UTF-8
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 build=$(realpath -m -- "${1:-$source_dir/build/package}")
 shift $(($# ? 1 : 0))

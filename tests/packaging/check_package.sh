@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package twice with scripts/package.sh, from clean folders:
 # once from the source, once from a copy of it in a folder whose path has a
-# blank and Cyrillic letters, under another umask. Checks that the two .deb
+# blank and Cyrillic letters, under another umask and the C locale. Checks that the two .deb
 # files are byte for byte the same, that lintian finds no error, warning or note in
 # the package, and that its control fields and file list are complete.
 #   check_package.sh SOURCE_DIR SCRATCH_DIR
@@ -17,7 +17,7 @@ tar -C "$source" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
 export CMAKE_BUILD_PARALLEL_LEVEL=4
 bash "$source/scripts/package.sh" "$scratch/first" >"$scratch/first.out" 2>&1 &
 first=$!
-(umask 0002 && bash "$copy/scripts/package.sh") >"$scratch/second.out" 2>&1 &
+(umask 0002 && LC_ALL=C bash "$copy/scripts/package.sh") >"$scratch/second.out" 2>&1 &
 second=$!
 wait "$first" || { echo "FAIL: building from $source:"; cat "$scratch/first.out"; exit 1; }
 wait "$second" || { echo "FAIL: building from $copy:"; cat "$scratch/second.out"; exit 1; }
