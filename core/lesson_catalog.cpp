@@ -163,7 +163,6 @@ TLesson MakeLesson(const TLessonRow& row, int number) {
     lesson.WindowName = lesson.WindowClass.substr(1);
     lesson.GradeCellName = "StaticText" + std::to_string(number);
     lesson.HasCodesButton = row.HasCodesButton;
-    lesson.Description = BuildLessonDescription(row.Description);
     for (int t = 0; t < 3; ++t) lesson.Tasks[t] = MakeTask(row.Tasks[t], t + 1);
     return lesson;
 }
@@ -175,6 +174,10 @@ std::array<TLesson, LessonCount> BuildCatalog() {
 }
 
 }  // namespace
+
+std::string TLesson::Description() const {
+    return BuildLessonDescription(LessonRows[Number - 1].Description);
+}
 
 const std::array<TLesson, LessonCount>& LessonCatalog() {
     static const std::array<TLesson, LessonCount> catalog = BuildCatalog();

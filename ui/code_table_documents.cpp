@@ -23,8 +23,8 @@ constexpr TColumn Columns[CodeTableColumnCount] = {
 }  // namespace
 
 std::string CodeTableTitleRtf() {
-    const TRtfFormat title{.Font = ArialFont, .SizePt = 10, .Bold = true, .Italic = true, .Color = TRtfColor{0, 128, 64}};
-    const TRtfFormat plain{.Font = ArialFont, .SizePt = 8, .Color = std::nullopt};
+    const TRtfFormat title{ArialFont, 10, true, true, false, TRtfColor{0, 128, 64}};
+    const TRtfFormat plain{ArialFont, 8, false, false, false, std::nullopt};
     return WriteRtf({
         {TRtfAlignment::Center, {{"Коды символов", title}}, title},
         {TRtfAlignment::Left, {}, plain},
@@ -34,7 +34,7 @@ std::string CodeTableTitleRtf() {
 std::string CodeTableColumnRtf(int column) {
     if (column < 0 || column >= CodeTableColumnCount) throw std::out_of_range("code table column");
     const TColumn& c = Columns[column];
-    const TRtfFormat entry{.Font = ArialFont, .SizePt = 8, .Bold = true, .Color = std::nullopt};
+    const TRtfFormat entry{ArialFont, 8, true, false, false, std::nullopt};
     std::vector<TRtfParagraph> rows;
     for (int code = c.FirstCode; code < c.FirstCode + CodeTableRowCount; ++code) {
         std::string text = c.ShowsLetters ? std::string(1, static_cast<char>(code)) : std::to_string(code);

@@ -84,6 +84,12 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poDesktopCenter);
     SetClientSize(492, 373);
+    OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
+    Grading->Grader.ResetGrade(Lesson_.Number);
+    BuildOnFirstShow([this] { BuildControls(); });
+}
+
+void TLessonForm::BuildControls() {
     QWidget* client = ClientArea();
 
     Bevel1 = new TBevel(client, QStringLiteral("Bevel1"), {8, 8, 481, 97}, TBevelStyle::bsRaised);
@@ -92,7 +98,7 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
     Bevel4 = new TBevel(client, QStringLiteral("Bevel4"), {9, 288, 480, 81}, TBevelStyle::bsLowered);
 
     RTFLabel1 = new TRTFLabel(client, "RTFLabel1", {16, 16, 465, 81});
-    RTFLabel1->SetRichText(Lesson_.Description);
+    RTFLabel1->SetRichText(Lesson_.Description());
 
     for (const TLineSlot& slot : LineSlots) {
         const std::string* text = LineText(Lesson_.Tasks[slot.Task], slot.Line);
@@ -115,12 +121,10 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
         Button1->OnClick = [this] { Button1Click(); };
         setTabOrder(Edit3, Button1);
     }
-
-    OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
-    Grading->Grader.ResetGrade(Lesson_.Number);
 }
 
 void TLessonForm::FormClose(TForm*, TCloseAction&) {
+    EnsureBuilt();  // a close request can reach a window that was never shown
     Grading->Grader.GradeLesson(Lesson_.Number, Edit1->text().toStdString(),
                                 Edit2->text().toStdString(), Edit3->text().toStdString());
 }

@@ -10,7 +10,8 @@ namespace lintaro::ui {
 // A lesson window: the lesson's description and its three tasks with an answer
 // box each, built from the lesson's catalogue record. Closing it grades the
 // lesson from the three answers and hides it. The nine lesson classes differ
-// only in the lesson they name.
+// only in the lesson they name. Its controls are built at its first showing
+// (null until then; EnsureBuilt builds them sooner).
 class TLessonForm : public platform::TForm {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ protected:
 
 private:
     explicit TLessonForm(const TLesson& lesson);
+    void BuildControls();  // the description, the task bands and the answer boxes
     const TLesson& Lesson_;
 };
 

@@ -10,7 +10,7 @@ constexpr TRtfColor Blue{0, 0, 255};
 constexpr TRtfColor Teal{0, 128, 192};
 
 TRtfFormat Format(const TRtfFont& font, int sizePt, bool emphasised, TRtfColor color) {
-    return TRtfFormat{.Font = font, .SizePt = sizePt, .Bold = emphasised, .Underline = emphasised, .Color = color};
+    return TRtfFormat{font, sizePt, emphasised, false, emphasised, color};
 }
 
 }  // namespace

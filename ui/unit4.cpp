@@ -13,7 +13,10 @@ TAboutBox::TAboutBox() : TForm(QStringLiteral("AboutBox")) {
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poScreenCenter);
     SetClientSize(298, 213);
+    BuildOnFirstShow([this] { BuildControls(); });
+}
 
+void TAboutBox::BuildControls() {
     Panel1 = new TPanel(ClientArea(), QStringLiteral("Panel1"), {8, 8, 281, 161}, TBevelStyle::bsLowered,
                         TBevelStyle::bsRaised);
     ProgramIcon = new TImage(Panel1, QStringLiteral("ProgramIcon"), {8, 8, 65, 57}, ProgramIconPixmap());

@@ -13,7 +13,10 @@ TForm9::TForm9() : TForm(QStringLiteral("Form9")) {
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poMainFormCenter);
     SetClientSize(146, 213);
+    BuildOnFirstShow([this] { BuildControls(); });
+}
 
+void TForm9::BuildControls() {
     RTFLabel1 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel1"), {0, 0, 145, 17});
     RTFLabel1->SetRichText(CodeTableTitleRtf());
     RTFLabel2 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel2"), {8, 24, 17, 193});

@@ -70,11 +70,12 @@ TEST(RtfWriterTest, DocumentsAreSevenBitWithBalancedBraces) {
                                {TRtfAlignment::Left, {}, plain}}));
     for (const TLesson& lesson : LessonCatalog()) {
         SCOPED_TRACE(lesson.FunctionName);
-        ExpectWellFormed(lesson.Description);
-        EXPECT_NE(lesson.Description.find("{\\*\\fname Times New Roman;}Times New Roman Cyr;"), std::string::npos);
-        for (std::size_t at = lesson.Description.find("\\u"); at != std::string::npos;
-             at = lesson.Description.find("\\u", at + 1)) {
-            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(lesson.Description[at + 2])))
+        const std::string description = lesson.Description();
+        ExpectWellFormed(description);
+        EXPECT_NE(description.find("{\\*\\fname Times New Roman;}Times New Roman Cyr;"), std::string::npos);
+        for (std::size_t at = description.find("\\u"); at != std::string::npos;
+             at = description.find("\\u", at + 1)) {
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(description[at + 2])))
                 << "a character outside its font's charset at " << at;
         }
     }

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 #include <stdexcept>
 
@@ -41,9 +43,26 @@ protected:
 };
 
 TEST_F(ApplicationTest, InitializeTakesTheClassicStyleWithItsOwnPalette) {
-    EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+    const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), "windows");
     EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(0xd4, 0xd0, 0xc8));
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(ApplicationTest, TheMenuBarOverflowButtonShowsTheClassicStylesPicture) {
+    TMainMenu menu(Main, QStringLiteral("MainMenu1"));
+    const auto* overflow = menu.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    const QStyle* classic = qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle();
+    const QIcon expected = classic->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_FALSE(overflow->icon().isNull());
+    for (const int side : {8, 16, 24}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(overflow->icon().actualSize(QSize(side, side)), expected.actualSize(QSize(side, side)));
+        EXPECT_EQ(overflow->icon().pixmap(side, side).toImage(), expected.pixmap(side, side).toImage());
+    }
 }
 
 TEST_F(ApplicationTest, FirstFormCreatedIsMainAndTheOthersBelongToIt) {

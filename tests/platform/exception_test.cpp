@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 #include <stdexcept>
 
 #include "platform/application.h"

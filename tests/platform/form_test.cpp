@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -95,6 +94,39 @@ TEST(FormFrame, BorderStylesGiveFixedWindowsWithTheirTitleBarButtons) {
         EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));  // Move and Close at least
         EXPECT_EQ(form.minimumSize(), QSize(146, 213));
         EXPECT_EQ(form.maximumSize(), QSize(146, 213));
+    }
+}
+
+TEST(FormBuild, DeferredControlsAreBuiltOnceBeforeTheFirstShowingPaintsOrWhenAskedFor) {
+    const struct {
+        const char* Name;
+        bool AskFirst;  // EnsureBuilt before the first showing
+    } cases[] = {{"built by the first showing", false}, {"built when asked for, then shown", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(QStringLiteral("Form"));
+        form.SetClientSize(200, 100);
+        int builds = 0;
+        TButton* button = nullptr;
+        form.BuildOnFirstShow([&] {
+            ++builds;
+            button = new TButton(form.ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25}, QStringLiteral("OK"));
+        });
+        EXPECT_EQ(builds, 0);
+        if (c.AskFirst) {
+            form.EnsureBuilt();
+            EXPECT_EQ(builds, 1);
+            EXPECT_FALSE(form.isVisible());
+        }
+        ShowActive(&form);
+        ASSERT_EQ(builds, 1);
+        EXPECT_TRUE(button->isVisible()) << "controls built at the showing show with the form";
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        form.close();
+        ShowActive(&form);
+        form.EnsureBuilt();
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(form.ClientArea()->findChildren<TButton*>().size(), 1);
     }
 }
 

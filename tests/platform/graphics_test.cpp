@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 
 #include "platform/graphics.h"
 #include "support/print_to.h"
@@ -28,6 +26,27 @@ TEST(Fonts, MissingFacesAreSubstitutedAtTheSamePixelHeight) {
         const QFontInfo shown(TFont{QString::fromLatin1(c.Face), c.PixelHeight}.ToQFont());
         EXPECT_EQ(shown.family(), c.Shown);
         EXPECT_EQ(shown.pixelSize(), c.PixelHeight);
+    }
+}
+
+TEST(Fonts, AnInstalledFaceIsUsedAsItIsAndOnlyMissingOnesAreSubstituted) {
+    const struct {
+        const char* Face;
+        QStringList Installed;
+        const char* Asked;
+    } cases[] = {
+        {"Arial", {"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
+        {"Arial", {"DejaVu Sans", "Arial"}, "Arial"},
+        {"arial", {"Arial"}, "arial"},
+        {"Arial", {"Arial [Monotype]", "Arial [Ascender]"}, "Arial"},
+        {"Arial", {"Arial Black", "Arial Narrow"}, "Liberation Sans"},
+        {"Times New Roman Cyr", {"Times New Roman"}, "Liberation Serif"},
+        {"Symbol", {}, "Liberation Serif"},
+        {"Courier New", {}, "Courier New"},  // not one the windows name: left to Qt's own fallback
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Face << " among " << c.Installed.join(", ").toStdString());
+        EXPECT_EQ(ResolveFace(QString::fromLatin1(c.Face), c.Installed), QString::fromLatin1(c.Asked));
     }
 }
 

@@ -91,6 +91,7 @@ TEST_F(AboutBoxTest, ControlsStandWhereTheLayoutPutsThem) {
         {"Credits", 8, 80, 225, 13, true},      {"Comments", 8, 104, 201, 17},
         {"OKButton", 111, 180, 75, 25},
     };
+    AboutBox->EnsureBuilt();
     EXPECT_EQ(AboutBox->ClientArea()->size(), QSize(298, 213));
     EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("About"));
     ExpectPlacedAsLaidOut(AboutBox, placements);

@@ -26,6 +26,7 @@ const TPlacement LenPlacements[] = {
 };
 
 TEST_F(LessonWindowTest, EveryControlOfTheLenLessonStandsWhereTheLayoutPutsIt) {
+    Form2->EnsureBuilt();
     EXPECT_EQ(Form2->ClientArea()->size(), QSize(492, 373));
     EXPECT_EQ(Form2->windowTitle(), QStringLiteral("LEN( )"));
     ExpectPlacedAsLaidOut(Form2, LenPlacements);
@@ -52,6 +53,7 @@ TEST_F(LessonWindowTest, TaskLinesShowTheLessonTextsInTheirColours) {
         {"Label10", "B=LEN(\"ГИБКИЙ \"+A$)", windowText},
         {"Label11", "Переменная B получает значение", windowText},
     };
+    Form2->EnsureBuilt();
     for (const auto& line : lines) {
         SCOPED_TRACE(line.Name);
         auto* label = Form2->findChild<QLabel*>(line.Name);
@@ -82,6 +84,7 @@ TEST_F(LessonWindowTest, EachLessonHasItsGivenLinesAndCodesButtonOnlyWhereItsTas
     for (const Instance& in : Instances) {
         SCOPED_TRACE(in.WindowName);
         TLessonForm* form = LessonWindow(in.Lesson);
+        form->EnsureBuilt();
         EXPECT_EQ(form->objectName(), in.WindowName);
         EXPECT_EQ(form->windowTitle(), QString(in.Caption));
         EXPECT_EQ(form->findChild<QWidget*>("Label12") != nullptr, in.Given1);
@@ -163,6 +166,7 @@ TEST_F(LessonWindowTest, EnterAndEscapeInAnAnswerBoxNeitherCloseNorGrade) {
 }
 
 TEST_F(LessonWindowTest, AnswerBoxesTellAScreenReaderTheirTask) {
+    Form2->EnsureBuilt();
     EXPECT_EQ(Form2->Edit1->accessibleName(), QStringLiteral("Задание №1: Переменная А получает значение"));
     EXPECT_EQ(Form2->Edit3->accessibleName(), QStringLiteral("Задание №3: Переменная B получает значение"));
     EXPECT_EQ(Form2->Label7->buddy(), Form2->Edit2);

@@ -33,6 +33,32 @@ TEST_F(StartupTest, CreatesTheTwelveWindowsHiddenInTheirOrder) {
     EXPECT_EQ(Application->MainForm(), Form1);
 }
 
+TEST_F(StartupTest, HiddenWindowsHaveTheirFrameFromTheStartAndTheirControlsFromTheFirstShowing) {
+    ShowMainWindow();
+    for (platform::TForm* form : Application->Forms()) {
+        if (form == Form1) continue;
+        SCOPED_TRACE(form->objectName().toStdString());
+        const QString caption = form->windowTitle();
+        const QSize size = form->size();
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_FALSE(caption.isEmpty());
+        EXPECT_EQ(form->minimumSize(), size);
+        EXPECT_EQ(form->maximumSize(), size);
+        EXPECT_EQ(form->ClientArea()->size(), size) << "no menu bar";
+        EXPECT_TRUE(form->ClientArea()->children().isEmpty()) << "nothing built before it is needed";
+
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(form->size(), size);
+        EXPECT_EQ(form->windowFlags(), flags);
+        const QList<QWidget*> controls = form->ClientArea()->findChildren<QWidget*>();
+        EXPECT_FALSE(controls.isEmpty());
+        for (const QWidget* control : controls) EXPECT_TRUE(control->isVisibleTo(form)) << control->objectName().toStdString();
+        form->hide();
+    }
+}
+
 TEST_F(StartupTest, ShowsOnlyTheMainWindowTitledApartFromTheProgram) {
     ShowMainWindow();
     for (platform::TForm* form : Application->Forms())
