@@ -36,9 +36,12 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g DEB_LDFLAGS_MAINT_STRIP=-g
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 # dpkg-buildflags maps the current folder only when its path has no blank; the
-# quotes keep a path with blanks one argument on the compiler's command line.
+# quotes are for the compiler's command line, which CMake hands to a shell, so
+# that a path with blanks stays one argument there.
+# shellcheck disable=SC2089,SC2090
 CXXFLAGS+=" '-ffile-prefix-map=$source_dir=.' '-ffile-prefix-map=$build=.'"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
+# shellcheck disable=SC2090
 export CXXFLAGS LDFLAGS
 
 rm -rf -- "$build"

@@ -20,7 +20,7 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/lintaro
   share/applications/lintaro.desktop
-  share/metainfo/$app_id.metainfo.xml
+  "share/metainfo/$app_id.metainfo.xml"
   share/man/man1/lintaro.1.gz
   share/man/ru/man1/lintaro.1.gz
   share/doc/lintaro/changelog.gz
