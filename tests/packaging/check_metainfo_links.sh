@@ -7,10 +7,13 @@ set -euo pipefail
 source=$1 scratch=$2
 homepage=https://lintaro.invalid
 
+# Configured first without, then with the home page, as a packager who sets it later would.
 rm -rf -- "$scratch"
 mkdir -p -- "$scratch"
-cmake -S "$source" -B "$scratch" -DLINTARO_HOMEPAGE="$homepage" -DLINTARO_BUILD_TESTS=OFF \
-  -DLINTARO_BUILD_BENCH=OFF >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; exit 1; }
+for option in -ULINTARO_HOMEPAGE -DLINTARO_HOMEPAGE="$homepage"; do
+  cmake -S "$source" -B "$scratch" "$option" -DLINTARO_BUILD_TESTS=OFF -DLINTARO_BUILD_BENCH=OFF \
+    >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; exit 1; }
+done
 metainfo=$scratch/packaging/io.lintaro.Lintaro.metainfo.xml
 
 failures=0
