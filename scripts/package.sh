@@ -23,15 +23,6 @@ source scripts/packages.sh
 # dpkg-dev gives dpkg-buildflags and, with file, lets CPack compute the package's dependencies.
 bash scripts/install-deps.sh "${BUILD_PACKAGES[@]}" dpkg-dev file
 
-if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
-  if [[ $(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) == "$source_dir" ]]; then
-    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
-  else  # a source tree outside git: the date of the changelog's newest entry
-    SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^ -- .*>  //p;T;q' packaging/changelog.in)" +%s)
-  fi
-fi
-export SOURCE_DATE_EPOCH
-
 # No -g: nothing ships the debugging information, and it would carry build paths.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g DEB_LDFLAGS_MAINT_STRIP=-g
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
@@ -52,6 +43,16 @@ quietly() { "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "package.sh: fai
 # Only what the package holds is built: CPack's install step does not build everything first.
 quietly cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLINTARO_BUILD_TESTS=OFF \
   -DLINTARO_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@"
+
+# The package's file times: those of the last commit.
+if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+  if [[ $(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null) == "$source_dir" ]]; then
+    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+  else  # a source tree outside git: the time of the changelog's newest entry
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$build/packaging/changelog" -S Timestamp)
+  fi
+fi
+export SOURCE_DATE_EPOCH
 quietly cmake --build "$build" --target lintaro lintaro_packaged_files -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 quietly cpack -G DEB -C Release -B "$build" --config "$build/CPackConfig.cmake"
 debs=("$build"/lintaro_*.deb)
