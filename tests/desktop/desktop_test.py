@@ -84,6 +84,9 @@ class Desktop:
         probe.destroy()
         self.x.flush()
         self.wait_for(lambda: not listed(), "the window manager to let the window go")
+        # Measured: on a fresh server openbox missed a first keystroke of Alt+F4 in 4 of 24
+        # sessions, and none in 16 once one key had been pressed before. A lone Shift does nothing.
+        self.keys("shift")
 
     def start(self, command, **options):
         process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
