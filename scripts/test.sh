@@ -15,9 +15,7 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLINTARO_SANITIZE=ON -DLI
 cmake --build build/sanitize -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
-# The RTF reader's fuzz target still builds, and a short run from a fixed seed finds nothing.
-cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+# The RTF reader's fuzz runs: fixed numbers of inputs from a fixed seed and a fresh copy of the kept corpus.
+cmake -S . -B build/fuzz -DLINTARO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j"$jobs"
-mkdir -p build/fuzz/corpus && cp fuzz/corpus/* build/fuzz/corpus/
-build/fuzz/rtf_reader_fuzz -seed=1 -dict=fuzz/rtf.dict -max_len=8192 -timeout=5 -max_total_time=20 \
-    -print_final_stats=0 -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 3
+ctest --test-dir build/fuzz --output-on-failure -j"$jobs"

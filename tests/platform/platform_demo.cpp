@@ -6,7 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform/rtf/rtf_label.h"
+#include "platform/rtf_label.h"
 
 using namespace lintaro::platform;
 
