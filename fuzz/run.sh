@@ -8,4 +8,8 @@ shift 3
 rm -rf "$work"
 mkdir -p "$work/corpus"
 for corpus in $corpora; do cp "$corpus"/* "$work/corpus/"; done
-exec "$fuzzer" -artifact_prefix="$work/" "$@" "$work/corpus"
+# Compared addresses feed the mutator, so without address randomisation one
+# seed gives the same inputs every run.
+fixed_addresses=""
+if setarch "$(uname -m)" -R true 2>/dev/null; then fixed_addresses="setarch $(uname -m) -R"; fi
+exec $fixed_addresses "$fuzzer" -artifact_prefix="$work/" "$@" "$work/corpus"

@@ -85,10 +85,13 @@ BENCHMARK(ReadRepeatedDescriptions)->Arg(1 << 20)->Unit(benchmark::kMillisecond)
 void ReadLongFontName(benchmark::State& state) { ReadLarge(state, LongFontName(state.range(0))); }
 BENCHMARK(ReadLongFontName)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
-// One paragraph of 200,000 runs in a lesson window's label: only what fits is laid out.
+// One paragraph of 200,000 runs in a lesson window's label, as words of two
+// letters (a blank after each pair of runs) or as one word that breaks
+// anywhere: only the lines that fit are laid out.
 void LayOutLongParagraph(benchmark::State& state) {
+    const std::string pair = state.range(0) == 0 ? R"(\b a\b0 b )" : R"(\b a\b0 b)";
     std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 )";
-    for (int i = 0; i < 100'000; ++i) rtf += R"(\b a\b0 b )";
+    for (int i = 0; i < 100'000; ++i) rtf += pair;
     rtf += "}";
     lintaro::platform::TRTFLabel label(nullptr, QStringLiteral("RTFLabel1"), {16, 16, 465, 81});
     for (auto _ : state) {
@@ -96,7 +99,7 @@ void LayOutLongParagraph(benchmark::State& state) {
         benchmark::DoNotOptimize(label.VisibleLines());
     }
 }
-BENCHMARK(LayOutLongParagraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayOutLongParagraph)->ArgName("one_word")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Painting the laid-out label, which reads and lays out nothing.
 void PaintDescription(benchmark::State& state) {
