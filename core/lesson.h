@@ -19,7 +19,7 @@ struct TLessonTask {
 };
 
 // One lesson of the tutorial with the names of the windows and cells that show it.
-// All texts are UTF-8; Description is an RTF document (7-bit text with \'xx escapes).
+// All texts are UTF-8; the description is an RTF document (7-bit text with \'xx escapes).
 struct TLesson {
     int Number = 0;  // 1..9, button order
     std::string FunctionName;
@@ -29,8 +29,11 @@ struct TLesson {
     std::string WindowName;
     std::string GradeCellName;
     bool HasCodesButton = false;
-    std::string Description;
     std::array<TLessonTask, 3> Tasks;
+
+    // Written on each call rather than kept: only the lesson's window needs it,
+    // once, when that window is built.
+    std::string Description() const;
 };
 
 }  // namespace lintaro

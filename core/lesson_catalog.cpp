@@ -164,7 +164,6 @@ TLesson MakeLesson(const TLessonRow& row, int number) {
     lesson.WindowName = lesson.WindowClass.substr(1);
     lesson.GradeCellName = "StaticText" + std::to_string(number);
     lesson.HasCodesButton = row.HasCodesButton;
-    lesson.Description = rtf::WriteRtf(DescriptionDocument(row.Description));
     for (int t = 0; t < 3; ++t) lesson.Tasks[t] = MakeTask(row.Tasks[t], t + 1);
     return lesson;
 }
@@ -176,6 +175,8 @@ std::array<TLesson, LessonCount> BuildCatalog() {
 }
 
 }  // namespace
+
+std::string TLesson::Description() const { return rtf::WriteRtf(LessonDescriptionDocument(Number)); }
 
 const std::array<TLesson, LessonCount>& LessonCatalog() {
     static const std::array<TLesson, LessonCount> catalog = BuildCatalog();

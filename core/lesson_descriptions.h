@@ -8,7 +8,7 @@ namespace lintaro {
 
 // What a lesson's description says: the definition of the function and a
 // worked example with its result. The look of the document is the same for
-// every lesson and lies with BuildLessonDescription.
+// every lesson and lies with DescriptionDocument.
 struct TDescriptionContent {
     rtf::TAlignment DefinitionAlignment = rtf::TAlignment::Center;
     int LeadingBlanks = 0;         // bold blanks before the signature

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "platform/classic_style.h"
 #include "platform/form.h"
 #include "platform/graphics.h"
 
@@ -22,12 +23,12 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // Only Terminate ends the loop: Qt's own quit would close every window first.
     setQuitOnLastWindowClosed(false);
-    if (QStyle* style = setStyle(QStringLiteral("Windows"))) {
-        // The style does not bring its palette along; every role is taken from it.
-        QPalette palette = style->standardPalette();
-        palette.setResolveMask(~QPalette::ResolveMask(0));
-        setPalette(palette);
-    }
+    auto* style = new TClassicStyle();
+    setStyle(style);
+    // The style does not bring its palette along; every role is taken from it.
+    QPalette palette = style->standardPalette();
+    palette.setResolveMask(~QPalette::ResolveMask(0));
+    setPalette(palette);
     InstallFontSubstitutions();
 }
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -153,7 +154,14 @@ void TForm::PlaceAtFirstShow() {
     move(FirstShowPosition(size().grownBy(FrameMargins(windowFlags()))));
 }
 
+void TForm::EnsureBuilt() {
+    if (!Build_) return;
+    const std::function<void()> build = std::exchange(Build_, nullptr);
+    build();
+}
+
 void TForm::setVisible(bool visible) {
+    if (visible) EnsureBuilt();
     if (visible && !Placed_) PlaceAtFirstShow();
     QWidget::setVisible(visible);
 }

@@ -47,7 +47,14 @@ public:
     // The outer top-left that Position gives for an outer frame size (exposed for tests).
     QPoint FirstShowPosition(QSize outerSize) const;
 
-    // Places the form by its position rule before its first showing.
+    // Defers building the form's controls: build runs once, at the first
+    // showing or at the first EnsureBuilt, whichever comes first.
+    void BuildOnFirstShow(std::function<void()> build) { Build_ = std::move(build); }
+    // Builds the controls now if they are still deferred; callers that reach a
+    // hidden form's controls call it first.
+    void EnsureBuilt();
+
+    // Builds the controls and places the form by its position rule before its first showing.
     void setVisible(bool visible) override;
 
 protected:
@@ -66,6 +73,7 @@ private:
     bool Placed_ = false;
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
+    std::function<void()> Build_;
 };
 
 }  // namespace lintaro::platform

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QWidget>
+#include <algorithm>
 #include <initializer_list>
 
 namespace lintaro::platform {
@@ -75,17 +76,29 @@ constexpr TSubstitution Substitutions[] = {
 
 }  // namespace
 
+QString ResolveFace(const QString& face, const QStringList& installedFamilies) {
+    for (const TSubstitution& s : Substitutions) {
+        if (face.compare(QLatin1String(s.Face), Qt::CaseInsensitive) != 0) continue;
+        // A family that more than one foundry ships is listed as "Family [Foundry]".
+        const bool installed = std::any_of(installedFamilies.begin(), installedFamilies.end(),
+                                           [&face](const QString& family) {
+                                               return family.section(QStringLiteral(" ["), 0, 0)
+                                                          .compare(face, Qt::CaseInsensitive) == 0;
+                                           });
+        return installed ? face : QString::fromLatin1(s.Substitute);
+    }
+    return face;
+}
+
 QString ResolveFace(const QString& face) {
     // Asking Qt for a face it lacks costs a fallback search per face and script;
-    // naming the substitute directly spares it. Installed faces are used as they are.
+    // naming the substitute directly spares it. The installed families are read
+    // from the font database as listed: QFontDatabase::hasFamily would first
+    // resolve each name through the font configuration's aliases, a slow query.
     static QHash<QString, QString> resolved;
     const auto known = resolved.constFind(face);
     if (known != resolved.constEnd()) return *known;
-    QString family = face;
-    for (const TSubstitution& s : Substitutions) {
-        if (face.compare(QLatin1String(s.Face), Qt::CaseInsensitive) == 0 && !QFontDatabase::hasFamily(face))
-            family = QString::fromLatin1(s.Substitute);
-    }
+    const QString family = ResolveFace(face, QFontDatabase::families());
     resolved.insert(face, family);
     return family;
 }

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -70,5 +71,7 @@ void InstallFontSubstitutions();
 
 // The family to ask Qt for: the face itself where it is installed, else its substitute.
 QString ResolveFace(const QString& face);
+// The same, given the installed families as QFontDatabase::families() lists them.
+QString ResolveFace(const QString& face, const QStringList& installedFamilies);
 
 }  // namespace lintaro::platform

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds Lintaro and starts it.
+# Builds Lintaro with the release preset and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 scripts/install-deps.sh "${BUILD_PACKAGES[@]}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DLINTARO_BUILD_TESTS=OFF -DLINTARO_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release --target lintaro -j"$(nproc)"
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --preset release >/dev/null
+cmake --build --preset release
 exec build/release/ui/lintaro

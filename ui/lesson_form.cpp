@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "core/lesson_catalog.h"
 #include "ui/grading.h"
@@ -14,25 +15,14 @@ using namespace lintaro::platform;
 
 namespace {
 
-const TLesson& LessonOfWindowClass(std::string_view windowClass) {
+// The class name without its namespace, as the catalogue spells it.
+const TLesson& LessonOfWindowClass(const QMetaObject& windowClass) {
+    std::string_view name = windowClass.className();
+    name.remove_prefix(name.rfind(':') + 1);
     for (const TLesson& lesson : LessonCatalog())
-        if (lesson.WindowClass == windowClass) return lesson;
-    throw std::invalid_argument("no lesson has the window class " + std::string(windowClass));
+        if (lesson.WindowClass == name) return lesson;
+    throw std::logic_error("no lesson is shown in a window of class " + std::string(name));
 }
-
-struct TBevelSlot {
-    TBevel* TLessonForm::*Member;
-    const char* Name;
-    TBounds Bounds;
-    TBevelStyle Style;
-};
-
-const TBevelSlot BevelSlots[] = {
-    {&TLessonForm::Bevel1, "Bevel1", {8, 8, 481, 97}, TBevelStyle::bsRaised},
-    {&TLessonForm::Bevel2, "Bevel2", {8, 112, 481, 81}, TBevelStyle::bsLowered},
-    {&TLessonForm::Bevel3, "Bevel3", {8, 200, 481, 81}, TBevelStyle::bsLowered},
-    {&TLessonForm::Bevel4, "Bevel4", {9, 288, 480, 81}, TBevelStyle::bsLowered},
-};
 
 enum class TTaskLine { Heading, Given, Statement, Prompt };
 
@@ -63,18 +53,6 @@ const TLineSlot LineSlots[] = {
 
 constexpr int LineHeight = 16;
 
-struct TEditSlot {
-    TEdit* TLessonForm::*Member;
-    const char* Name;
-    TBounds Bounds;
-};
-
-const TEditSlot EditSlots[] = {
-    {&TLessonForm::Edit1, "Edit1", {265, 164, 121, 24}},
-    {&TLessonForm::Edit2, "Edit2", {265, 254, 121, 24}},
-    {&TLessonForm::Edit3, "Edit3", {264, 341, 121, 24}},
-};
-
 const std::string* LineText(const TLessonTask& task, TTaskLine line) {
     switch (line) {
         case TTaskLine::Heading: return &task.Heading;
@@ -89,9 +67,16 @@ TFont TaskFont(const TColor& color) {
     return TFont{.PixelHeight = 13, .Color = color};
 }
 
+// An answer box that a screen reader names after its task.
+TEdit* AnswerBox(QWidget* client, const QString& name, TBounds bounds, const TLessonTask& task) {
+    auto* edit = new TEdit(client, name, bounds, TaskFont(clWindowText));
+    edit->setAccessibleName(Text(task.Heading) + QStringLiteral(": ") + Text(task.Prompt).trimmed());
+    return edit;
+}
+
 }  // namespace
 
-TLessonForm::TLessonForm(std::string_view windowClass)
+TLessonForm::TLessonForm(const QMetaObject& windowClass)
     : TLessonForm(LessonOfWindowClass(windowClass)) {}
 
 TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName)), Lesson_(lesson) {
@@ -99,13 +84,21 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poDesktopCenter);
     SetClientSize(492, 373);
+    OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
+    Grading->Grader.ResetGrade(Lesson_.Number);
+    BuildOnFirstShow([this] { BuildControls(); });
+}
+
+void TLessonForm::BuildControls() {
     QWidget* client = ClientArea();
 
-    for (const TBevelSlot& slot : BevelSlots)
-        this->*slot.Member = new TBevel(client, slot.Name, slot.Bounds, slot.Style);
+    Bevel1 = new TBevel(client, QStringLiteral("Bevel1"), {8, 8, 481, 97}, TBevelStyle::bsRaised);
+    Bevel2 = new TBevel(client, QStringLiteral("Bevel2"), {8, 112, 481, 81}, TBevelStyle::bsLowered);
+    Bevel3 = new TBevel(client, QStringLiteral("Bevel3"), {8, 200, 481, 81}, TBevelStyle::bsLowered);
+    Bevel4 = new TBevel(client, QStringLiteral("Bevel4"), {9, 288, 480, 81}, TBevelStyle::bsLowered);
 
     RTFLabel1 = new TRTFLabel(client, "RTFLabel1", {16, 16, 465, 81});
-    RTFLabel1->SetRichText(Lesson_.Description);
+    RTFLabel1->SetRichText(Lesson_.Description());
 
     for (const TLineSlot& slot : LineSlots) {
         const std::string* text = LineText(Lesson_.Tasks[slot.Task], slot.Line);
@@ -114,13 +107,9 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
                                         Text(*text), TaskFont(slot.Color));
     }
 
-    for (int task = 0; task < 3; ++task) {
-        const TEditSlot& slot = EditSlots[task];
-        TEdit* edit = new TEdit(client, slot.Name, slot.Bounds, TaskFont(clWindowText));
-        const TLessonTask& t = Lesson_.Tasks[task];
-        edit->setAccessibleName(Text(t.Heading) + QStringLiteral(": ") + Text(t.Prompt).trimmed());
-        this->*slot.Member = edit;
-    }
+    Edit1 = AnswerBox(client, QStringLiteral("Edit1"), {265, 164, 121, 24}, Lesson_.Tasks[0]);
+    Edit2 = AnswerBox(client, QStringLiteral("Edit2"), {265, 254, 121, 24}, Lesson_.Tasks[1]);
+    Edit3 = AnswerBox(client, QStringLiteral("Edit3"), {264, 341, 121, 24}, Lesson_.Tasks[2]);
     Label3->setBuddy(Edit1);
     Label7->setBuddy(Edit2);
     Label11->setBuddy(Edit3);
@@ -132,12 +121,10 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
         Button1->OnClick = [this] { Button1Click(); };
         setTabOrder(Edit3, Button1);
     }
-
-    OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
-    Grading->Grader.ResetGrade(Lesson_.Number);
 }
 
 void TLessonForm::FormClose(TForm*, TCloseAction&) {
+    EnsureBuilt();  // a close request can reach a window that was never shown
     Grading->Grader.GradeLesson(Lesson_.Number, Edit1->text().toStdString(),
                                 Edit2->text().toStdString(), Edit3->text().toStdString());
 }

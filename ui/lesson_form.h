@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "core/lesson.h"
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -12,7 +10,8 @@ namespace lintaro::ui {
 // A lesson window: the lesson's description and its three tasks with an answer
 // box each, built from the lesson's catalogue record. Closing it grades the
 // lesson from the three answers and hides it. The nine lesson classes differ
-// only in the lesson they name.
+// only in the lesson they name. Its controls are built at its first showing
+// (null until then; EnsureBuilt builds them sooner).
 class TLessonForm : public platform::TForm {
     Q_OBJECT
 public:
@@ -42,12 +41,16 @@ public:
     void FormClose(platform::TForm* Sender, platform::TCloseAction& Action);
     void Button1Click();
 
+    const TLesson& Lesson() const { return Lesson_; }
+
 protected:
-    // The lesson whose WindowClass is windowClass.
-    explicit TLessonForm(std::string_view windowClass);
+    // Shows the lesson the catalogue names windowClass for; a lesson class passes
+    // its own staticMetaObject. Throws std::logic_error when no lesson names it.
+    explicit TLessonForm(const QMetaObject& windowClass);
 
 private:
     explicit TLessonForm(const TLesson& lesson);
+    void BuildControls();  // the description, the task bands and the answer boxes
     const TLesson& Lesson_;
 };
 

@@ -1,40 +1,39 @@
 #include "ui/lesson_windows.h"
 
-#include <iterator>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "ui/unit10.h"
-#include "ui/unit11.h"
-#include "ui/unit12.h"
-#include "ui/unit2.h"
-#include "ui/unit3.h"
-#include "ui/unit5.h"
-#include "ui/unit6.h"
-#include "ui/unit7.h"
-#include "ui/unit8.h"
+#include "core/lesson_catalog.h"
+#include "platform/application.h"
+#include "ui/lesson_form.h"
 
 namespace lintaro::ui {
 
 namespace {
 
-template <auto& Reference>
-TLessonForm* Read() {
-    return Reference;
+bool IsWindowOf(const platform::TForm* form, const TLesson& lesson) {
+    const auto* window = qobject_cast<const TLessonForm*>(form);
+    return window && &window->Lesson() == &lesson;
 }
-
-// In button order; Form9 is the code table, so the ASC, STR$ and VAL lessons are Form8, Form10, Form11.
-constexpr TLessonForm* (*LessonWindows[])() = {
-    &Read<Form2>, &Read<Form3>, &Read<Form4>, &Read<Form5>, &Read<Form6>,
-    &Read<Form7>, &Read<Form8>, &Read<Form10>, &Read<Form11>,
-};
 
 }  // namespace
 
 TLessonForm* LessonWindow(int number) {
-    if (number < 1 || number > static_cast<int>(std::size(LessonWindows)))
-        throw std::out_of_range("no lesson window " + std::to_string(number));
-    return LessonWindows[number - 1]();
+    const TLesson& lesson = LessonByNumber(number);
+    for (platform::TForm* form : platform::Application->Forms())
+        if (IsWindowOf(form, lesson)) return static_cast<TLessonForm*>(form);
+    throw std::logic_error("the " + lesson.FunctionName + " lesson has no window");
+}
+
+void CheckLessonWindows(const std::vector<platform::TForm*>& forms) {
+    for (const TLesson& lesson : LessonCatalog()) {
+        const auto count =
+            std::count_if(forms.begin(), forms.end(), [&lesson](const platform::TForm* form) { return IsWindowOf(form, lesson); });
+        if (count != 1)
+            throw std::logic_error("the " + lesson.FunctionName + " lesson has " + std::to_string(count) +
+                                   " windows of class " + lesson.WindowClass + " instead of one");
+    }
 }
 
 }  // namespace lintaro::ui

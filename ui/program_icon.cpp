@@ -1,5 +1,7 @@
 #include "ui/program_icon.h"
 
+#include <QPixmapCache>
+
 namespace lintaro::ui {
 
 namespace {
@@ -58,7 +60,15 @@ const char* const* ProgramIconXpm() {
 }
 
 QPixmap ProgramIconPixmap() {
-    return QPixmap(ProgramIconData);
+    // Decoded once and shared: the application, the main window and the About
+    // box all show it. The cache goes with the application object.
+    static const QString key = QStringLiteral("lintaro-program-icon");
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap(ProgramIconData);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 
 }  // namespace lintaro::ui

@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "platform/application.h"
+#include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
 #include "ui/text.h"
 #include "ui/unit1.h"
@@ -25,22 +26,30 @@ using platform::Application;
 
 namespace {
 
-struct TWindowReference {
-    void (*Create)();
-    void (*Forget)();
-};
+// Creates a window through the application object and clears its reference
+// when the window is destroyed.
+template <class TWindow>
+void Create(TWindow*& reference) {
+    Application->CreateForm(reference);
+    QObject::connect(reference, &QObject::destroyed, [&reference] { reference = nullptr; });
+}
 
-template <auto& Reference>
-constexpr TWindowReference Window{
-    [] { Application->CreateForm(Reference); },
-    [] { Reference = nullptr; },
-};
-
-// The creation order; the first window created is the main window.
-constexpr TWindowReference CreationOrder[] = {
-    Window<Form1>, Window<Form2>, Window<Form3>, Window<AboutBox>, Window<Form4>,  Window<Form5>,
-    Window<Form6>, Window<Form7>, Window<Form9>, Window<Form8>,    Window<Form10>, Window<Form11>,
-};
+// The twelve windows in their creation order; the first created is the main window.
+void CreateWindows() {
+    Create(Form1);
+    Create(Form2);
+    Create(Form3);
+    Create(AboutBox);
+    Create(Form4);
+    Create(Form5);
+    Create(Form6);
+    Create(Form7);
+    Create(Form9);
+    Create(Form8);
+    Create(Form10);
+    Create(Form11);
+    CheckLessonWindows(Application->Forms());
+}
 
 }  // namespace
 
@@ -54,7 +63,7 @@ TLintaro::TLintaro() {
     QGuiApplication::setDesktopFileName(QStringLiteral("lintaro"));
     Application->setWindowIcon(QIcon(ProgramIconPixmap()));
     try {
-        for (const TWindowReference& window : CreationOrder) window.Create();
+        CreateWindows();
     } catch (...) {
         DestroyWindows();
         throw;
@@ -67,7 +76,6 @@ TLintaro::~TLintaro() {
 
 void TLintaro::DestroyWindows() {
     Application->DestroyForms();
-    for (const TWindowReference& window : CreationOrder) window.Forget();
     Grading = nullptr;
 }
 

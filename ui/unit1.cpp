@@ -41,22 +41,6 @@ const TLessonSlot LessonSlots[LessonCount] = {
     {&TForm1::Button9, &TForm1::StaticText9, &TForm1::Button9Click, {392, 256, 75, 25}, {360, 256, 25, 25}},
 };
 
-struct TLabelSlot {
-    TLabel* TForm1::*Member;
-    const char* Name;
-    TBounds Bounds;
-    const char* Caption;
-    int PixelHeight;
-    const TColor& Color;
-};
-
-const TLabelSlot LabelSlots[] = {
-    {&TForm1::Label1, "Label1", {32, 168, 49, 16}, "Оценка", 13, clWindowText},
-    {&TForm1::Label2, "Label2", {184, 168, 49, 16}, "Оценка", 13, clWindowText},
-    {&TForm1::Label3, "Label3", {344, 168, 49, 16}, "Оценка", 13, clWindowText},
-    {&TForm1::Label4, "Label4", {80, 296, 214, 24}, "Средняя оценка равна  ", 19, clBlack},
-};
-
 }  // namespace
 
 // Copies the board's cells into the window's static text cells as they change.
@@ -106,9 +90,12 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
         cell->setAccessibleName(QStringLiteral("Оценка ") + Text(lesson.Caption));
         this->*slot.GradeCell = cell;
     }
-    for (const TLabelSlot& slot : LabelSlots)
-        this->*slot.Member = new TLabel(client, slot.Name, slot.Bounds, slot.Caption,
-                                        TFont{.PixelHeight = slot.PixelHeight, .Color = slot.Color});
+    const TFont headingFont{.PixelHeight = 13};
+    Label1 = new TLabel(client, QStringLiteral("Label1"), {32, 168, 49, 16}, QStringLiteral("Оценка"), headingFont);
+    Label2 = new TLabel(client, QStringLiteral("Label2"), {184, 168, 49, 16}, QStringLiteral("Оценка"), headingFont);
+    Label3 = new TLabel(client, QStringLiteral("Label3"), {344, 168, 49, 16}, QStringLiteral("Оценка"), headingFont);
+    Label4 = new TLabel(client, QStringLiteral("Label4"), {80, 296, 214, 24}, QStringLiteral("Средняя оценка равна  "),
+                        TFont{.PixelHeight = 19, .Color = clBlack});
     StaticText10 = new TStaticText(client, QStringLiteral("StaticText10"), {320, 296, 57, 25},
                                    TFont{.PixelHeight = 19, .Color = clMaroon});
     StaticText10->setAccessibleName(QStringLiteral("Средняя оценка"));

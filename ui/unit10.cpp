@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm8* Form8 = nullptr;
 
-TForm8::TForm8() : TLessonForm("TForm8") {}
+TForm8::TForm8() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm10* Form10 = nullptr;
 
-TForm10::TForm10() : TLessonForm("TForm10") {}
+TForm10::TForm10() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

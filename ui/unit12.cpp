@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm11* Form11 = nullptr;
 
-TForm11::TForm11() : TLessonForm("TForm11") {}
+TForm11::TForm11() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

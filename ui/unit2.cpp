@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2() : TLessonForm("TForm2") {}
+TForm2::TForm2() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

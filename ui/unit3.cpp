@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3() : TLessonForm("TForm3") {}
+TForm3::TForm3() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

@@ -6,7 +6,7 @@
 namespace lintaro::ui {
 
 // The About box: the program's picture, name, version, a credit and a remark,
-// closed with its OK button.
+// closed with its OK button. Its controls are built at its first showing.
 class TAboutBox : public platform::TForm {
     Q_OBJECT
 public:
@@ -19,6 +19,9 @@ public:
     platform::TLabel* Credits = nullptr;
     platform::TLabel* Comments = nullptr;
     platform::TButton* OKButton = nullptr;
+
+private:
+    void BuildControls();  // at the first showing
 };
 
 extern TAboutBox* AboutBox;

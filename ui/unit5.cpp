@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm4* Form4 = nullptr;
 
-TForm4::TForm4() : TLessonForm("TForm4") {}
+TForm4::TForm4() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5() : TLessonForm("TForm5") {}
+TForm5::TForm5() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm6* Form6 = nullptr;
 
-TForm6::TForm6() : TLessonForm("TForm6") {}
+TForm6::TForm6() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

@@ -4,6 +4,6 @@ namespace lintaro::ui {
 
 TForm7* Form7 = nullptr;
 
-TForm7::TForm7() : TLessonForm("TForm7") {}
+TForm7::TForm7() : TLessonForm(staticMetaObject) {}
 
 }  // namespace lintaro::ui

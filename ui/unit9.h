@@ -6,6 +6,7 @@
 namespace lintaro::ui {
 
 // The table of character codes: the letters A to Z beside their codes 65 to 90.
+// Its controls are built at its first showing.
 class TForm9 : public platform::TForm {
     Q_OBJECT
 public:
@@ -16,6 +17,9 @@ public:
     platform::TRTFLabel* RTFLabel3 = nullptr;
     platform::TRTFLabel* RTFLabel4 = nullptr;
     platform::TRTFLabel* RTFLabel5 = nullptr;
+
+private:
+    void BuildControls();  // at the first showing
 };
 
 extern TForm9* Form9;

@@ -1,22 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
 #include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform_test_support.h"
+#include "plain_form.h"
+#include "support/modal_watch.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::CloseFromTitleBar;
-using testing::RunUntilTerminated;
-using testing::TModalWatch;
-using testing::TPlainForm;
+using test::CloseAsTheWindowManagerDoes;
+using test::RunLoopUntilItEnds;
+using test::TModalWatch;
+using test::TPlainForm;
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -35,9 +43,26 @@ protected:
 };
 
 TEST_F(ApplicationTest, InitializeTakesTheClassicStyleWithItsOwnPalette) {
-    EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+    const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), "windows");
     EXPECT_EQ(QApplication::palette().color(QPalette::Button), QColor(0xd4, 0xd0, 0xc8));
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(ApplicationTest, TheMenuBarOverflowButtonShowsTheClassicStylesPicture) {
+    TMainMenu menu(Main, QStringLiteral("MainMenu1"));
+    const auto* overflow = menu.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    ASSERT_NE(overflow, nullptr);
+    const QStyle* classic = qobject_cast<QProxyStyle*>(QApplication::style())->baseStyle();
+    const QIcon expected = classic->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_FALSE(overflow->icon().isNull());
+    for (const int side : {8, 16, 24}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(overflow->icon().actualSize(QSize(side, side)), expected.actualSize(QSize(side, side)));
+        EXPECT_EQ(overflow->icon().pixmap(side, side).toImage(), expected.pixmap(side, side).toImage());
+    }
 }
 
 TEST_F(ApplicationTest, FirstFormCreatedIsMainAndTheOthersBelongToIt) {
@@ -58,7 +83,7 @@ TEST_F(ApplicationTest, EnterOnTheMainFormLeavesTheDefaultButtonOfAnotherFormAlo
     int clicks = 0;
     ok.OnClick = [&clicks] { ++clicks; };
     Lesson->Show();
-    testing::ShowActive(Main);
+    test::ShowActive(Main);
     QTest::keyClick(Main, Qt::Key_Return);
     EXPECT_EQ(clicks, 0);
 }
@@ -70,7 +95,7 @@ TEST_F(ApplicationTest, TerminateEndsTheLoopWithoutClosingAnyWindow) {
         Application->Terminate();
         handlerWentOn = true;
     });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_TRUE(handlerWentOn);
     EXPECT_TRUE(Closed.empty());
     EXPECT_TRUE(Main->isVisible());
@@ -81,7 +106,7 @@ TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler
     TModalResult result = mrNone;
     TModalWatch watch([](QWidget*) { Application->Terminate(); });
     QTimer::singleShot(0, [&] { result = Lesson->ShowModal(); });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(result, mrCancel);
     EXPECT_FALSE(Lesson->isVisible());
@@ -91,9 +116,9 @@ TEST_F(ApplicationTest, TerminateDuringAModalShowingEndsItWithoutItsCloseHandler
 TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoopWhileOthersAreOpen) {
     QTimer::singleShot(0, [&] {
         Lesson->Show();
-        CloseFromTitleBar(Main);
+        CloseAsTheWindowManagerDoes(Main);
     });
-    EXPECT_TRUE(RunUntilTerminated());
+    EXPECT_TRUE(RunLoopUntilItEnds());
     EXPECT_EQ(Closed, std::vector<TForm*>{Main});
     EXPECT_TRUE(Lesson->isVisible());
 }

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <QWindow>
 
 #include "platform/controls.h"
-#include "platform_test_support.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::ShowActive;
+using test::ShowActive;
 
 const TFont LabelFont{QStringLiteral("MS Sans Serif"), 13};
 

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <stdexcept>
 
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform_test_support.h"
+#include "support/modal_watch.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::ShowActive;
-using testing::TModalWatch;
+using test::ShowActive;
+using test::TModalWatch;
 
 TEST(ExceptionText, FullStopFollowsEveryLastCharacterAboveTheFullStop) {
     const struct {
@@ -64,8 +68,7 @@ protected:
             shown = TShownBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
             box->button(QMessageBox::Ok)->click();
         });
-        QTest::mouseClick(&Throwing, Qt::LeftButton);
-        QTest::qWait(30);
+        QTest::mouseClick(&Throwing, Qt::LeftButton);  // the box, if any, is shown and closed inside
         return shown;
     }
 
@@ -136,9 +139,8 @@ TEST_F(ExceptionGuardTest, ExceptionEscapingAnyEventIsCaughtAroundThatEvent) {
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     bool nextEventRan = false;
     QMetaObject::invokeMethod(&receiver, [&nextEventRan] { nextEventRan = true; }, Qt::QueuedConnection);
-    QTest::qWait(30);
+    EXPECT_TRUE(QTest::qWaitFor([&nextEventRan] { return nextEventRan; }));
     EXPECT_EQ(text, "Сбой в обработке события.");
-    EXPECT_TRUE(nextEventRan);
 }
 
 TEST_F(ExceptionGuardTest, CloseHandlerThatThrowsLeavesTheFormOpen) {
@@ -149,7 +151,7 @@ TEST_F(ExceptionGuardTest, CloseHandlerThatThrowsLeavesTheFormOpen) {
         text = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    testing::CloseFromTitleBar(&Form);
+    test::CloseAsTheWindowManagerDoes(&Form);
     EXPECT_EQ(text, "Нельзя закрыть.");
     EXPECT_TRUE(Form.isVisible());
 }

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <QScreen>
+#include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QTest>
 
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform_test_support.h"
+#include "plain_form.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::CloseFromTitleBar;
-using testing::ShowActive;
-using testing::TPlainForm;
+using test::CloseAsTheWindowManagerDoes;
+using test::ShowActive;
+using test::TPlainForm;
 
 const TFont EditFont{QStringLiteral("MS Sans Serif"), 13};
 
@@ -93,6 +97,39 @@ TEST(FormFrame, BorderStylesGiveFixedWindowsWithTheirTitleBarButtons) {
     }
 }
 
+TEST(FormBuild, DeferredControlsAreBuiltOnceBeforeTheFirstShowingPaintsOrWhenAskedFor) {
+    const struct {
+        const char* Name;
+        bool AskFirst;  // EnsureBuilt before the first showing
+    } cases[] = {{"built by the first showing", false}, {"built when asked for, then shown", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(QStringLiteral("Form"));
+        form.SetClientSize(200, 100);
+        int builds = 0;
+        TButton* button = nullptr;
+        form.BuildOnFirstShow([&] {
+            ++builds;
+            button = new TButton(form.ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25}, QStringLiteral("OK"));
+        });
+        EXPECT_EQ(builds, 0);
+        if (c.AskFirst) {
+            form.EnsureBuilt();
+            EXPECT_EQ(builds, 1);
+            EXPECT_FALSE(form.isVisible());
+        }
+        ShowActive(&form);
+        ASSERT_EQ(builds, 1);
+        EXPECT_TRUE(button->isVisible()) << "controls built at the showing show with the form";
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        form.close();
+        ShowActive(&form);
+        form.EnsureBuilt();
+        EXPECT_EQ(builds, 1);
+        EXPECT_EQ(form.ClientArea()->findChildren<TButton*>().size(), 1);
+    }
+}
+
 TEST(FormFrame, MenuBarStandsAboveTheClientArea) {
     TForm form(QStringLiteral("Form1"));
     form.SetClientSize(492, 354);
@@ -140,7 +177,7 @@ TEST_F(FormCloseTest, CloseActionDecidesBetweenHidingAndStayingOpen) {
         Action = c.Action;
         if (!Form.isVisible()) ShowActive(&Form);
         QPointer<TEdit> edit(&Edit);
-        CloseFromTitleBar(&Form);
+        CloseAsTheWindowManagerDoes(&Form);
         EXPECT_EQ(Senders, std::vector<TForm*>{&Form});
         EXPECT_EQ(Form.isVisible(), c.StaysVisible);
         ASSERT_FALSE(edit.isNull());

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QWidget>
 
 #include "platform/graphics.h"
-#include "platform_test_support.h"
+#include "support/print_to.h"
 
 namespace lintaro::platform {
 namespace {
@@ -28,6 +29,27 @@ TEST(Fonts, MissingFacesAreSubstitutedAtTheSamePixelHeight) {
     }
 }
 
+TEST(Fonts, AnInstalledFaceIsUsedAsItIsAndOnlyMissingOnesAreSubstituted) {
+    const struct {
+        const char* Face;
+        QStringList Installed;
+        const char* Asked;
+    } cases[] = {
+        {"Arial", {"DejaVu Sans", "Liberation Sans"}, "Liberation Sans"},
+        {"Arial", {"DejaVu Sans", "Arial"}, "Arial"},
+        {"arial", {"Arial"}, "arial"},
+        {"Arial", {"Arial [Monotype]", "Arial [Ascender]"}, "Arial"},
+        {"Arial", {"Arial Black", "Arial Narrow"}, "Liberation Sans"},
+        {"Times New Roman Cyr", {"Times New Roman"}, "Liberation Serif"},
+        {"Symbol", {}, "Liberation Serif"},
+        {"Courier New", {}, "Courier New"},  // not one the windows name: left to Qt's own fallback
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Face << " among " << c.Installed.join(", ").toStdString());
+        EXPECT_EQ(ResolveFace(QString::fromLatin1(c.Face), c.Installed), QString::fromLatin1(c.Asked));
+    }
+}
+
 TEST(Colors, SystemColoursFollowTheSchemeAndFixedOnesStay) {
     const QPalette original = QApplication::palette();
     const struct {
@@ -46,7 +68,7 @@ TEST(Colors, SystemColoursFollowTheSchemeAndFixedOnesStay) {
         QWidget holder;
         QWidget background(&holder), text(&holder);
         ApplyColor(&background, c.Color);
-        ApplyFont(&text, TFont{QStringLiteral("Arial"), 13, false, false, false, c.Color});
+        ApplyFont(&text, TFont{.Face = QStringLiteral("Arial"), .PixelHeight = 13, .Color = c.Color});
         QPalette scheme = original;
         scheme.setColor(QPalette::Button, QColor(10, 20, 30));
         scheme.setColor(QPalette::Base, QColor(40, 50, 60));

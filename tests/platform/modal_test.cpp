@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform_test_support.h"
+#include "plain_form.h"
+#include "support/modal_watch.h"
+#include "support/window_input.h"
 
 namespace lintaro::platform {
 namespace {
 
-using testing::ClickThroughWindow;
-using testing::CloseFromTitleBar;
-using testing::ShowActive;
-using testing::TModalWatch;
-using testing::TPlainForm;
+using test::ClickThroughWindow;
+using test::CloseAsTheWindowManagerDoes;
+using test::ShowActive;
+using test::TModalWatch;
+using test::TPlainForm;
 
 class ModalTest : public ::testing::Test {
 protected:
@@ -29,19 +34,6 @@ protected:
         Ok->SetModalResult(mrOk);
         Dialog->OnClose = [this](TForm*, TCloseAction&) { ++DialogCloses; };
         ShowActive(Main);
-        // A modal showing that nothing ends would hang the suite: fail and end it instead.
-        Safety.setSingleShot(true);
-        QObject::connect(&Safety, &QTimer::timeout, [this] {
-            ADD_FAILURE() << "the modal showing did not end";
-            Dialog->OnClose = nullptr;
-            Dialog->close();
-        });
-    }
-    TModalResult ShowDialogModal() {
-        Safety.start(std::chrono::seconds(5));
-        const TModalResult result = Dialog->ShowModal();
-        Safety.stop();
-        return result;
     }
     void TearDown() override { Application->DestroyForms(); }
 
@@ -50,7 +42,6 @@ protected:
     TButton* MainButton = nullptr;
     TButton* Ok = nullptr;
     int MainClicks = 0, DialogCloses = 0;
-    QTimer Safety;
 };
 
 TEST_F(ModalTest, OtherFormsTakeNoInputAndTheWayOfClosingGivesTheResult) {
@@ -78,10 +69,10 @@ TEST_F(ModalTest, OtherFormsTakeNoInputAndTheWayOfClosingGivesTheResult) {
             switch (c.Closing) {
                 case ClickOk: ClickThroughWindow(Ok); break;
                 case PressEnter: QTest::keyClick(Dialog->windowHandle(), Qt::Key_Return); break;
-                case TitleBarClose: CloseFromTitleBar(Dialog); break;
+                case TitleBarClose: CloseAsTheWindowManagerDoes(Dialog); break;
             }
         });
-        EXPECT_EQ(ShowDialogModal(), c.Result);
+        EXPECT_EQ(Dialog->ShowModal(), c.Result);
         EXPECT_TRUE(watch.Seen());
         EXPECT_TRUE(blocked);
         EXPECT_TRUE(escapeKeptItOpen);
@@ -102,9 +93,9 @@ TEST_F(ModalTest, CloseHandlerCanKeepAModalFormOpen) {
     TModalWatch watch([&](QWidget*) {
         ClickThroughWindow(Ok);
         stayedOpen = Dialog->isVisible() && Dialog->ModalResult() == mrNone;
-        CloseFromTitleBar(Dialog);
+        CloseAsTheWindowManagerDoes(Dialog);
     });
-    EXPECT_EQ(ShowDialogModal(), mrCancel);
+    EXPECT_EQ(Dialog->ShowModal(), mrCancel);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(attempts, 2);
 }

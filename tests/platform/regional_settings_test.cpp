@@ -5,10 +5,12 @@
 #include <QSignalSpy>
 
 #include "platform/regional_settings.h"
-#include "platform_test_support.h"
+#include "support/locale.h"
 
 namespace lintaro::platform {
 namespace {
+
+using test::AnnounceLocaleChange;
 
 // Sets the locale variables for one test and puts the process's own back afterwards.
 class RegionalSettingsTest : public ::testing::Test {
@@ -28,10 +30,6 @@ protected:
         for (int i = 0; i < 3; ++i) {
             if (*values[i]) qputenv(Variables[i], values[i]); else qunsetenv(Variables[i]);
         }
-    }
-    static void AnnounceLocaleChange() {
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
     }
     std::vector<std::pair<const char*, QByteArray>> Saved;
 };

@@ -25,7 +25,7 @@ std::vector<TNamedDocument> ProgramDocuments() {
     std::vector<TNamedDocument> documents;
     documents.push_back({"introduction", ui::MainIntroductionDocument(), ui::MainIntroductionRtf()});
     for (const TLesson& lesson : LessonCatalog()) {
-        documents.push_back({lesson.FunctionName, LessonDescriptionDocument(lesson.Number), lesson.Description});
+        documents.push_back({lesson.FunctionName, LessonDescriptionDocument(lesson.Number), lesson.Description()});
     }
     documents.push_back({"code table title", ui::CodeTableTitleDocument(), ui::CodeTableTitleRtf()});
     for (int column = 0; column < ui::CodeTableColumnCount; ++column) {

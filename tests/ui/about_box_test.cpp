@@ -30,13 +30,14 @@ TEST_F(AboutBoxTest, OkEnterAndSpaceCloseWithOkTheTitleBarCloseWithCancel) {
     ShowMainWindow();
     for (const Closing& c : closings) {
         SCOPED_TRACE(c.How);
-        WhenModal([&](QWidget* modal) {
+        TModalWatch watch([&](QWidget* modal) {
             EXPECT_EQ(modal, AboutBox);
             EXPECT_TRUE(WaitUntilActive(AboutBox));
             EXPECT_EQ(QApplication::focusWidget(), AboutBox->OKButton);
             c.Close();
         });
         EXPECT_EQ(AboutBox->ShowModal(), c.Result);
+        EXPECT_TRUE(watch.Seen());
         EXPECT_FALSE(AboutBox->isVisible());
     }
 }
@@ -45,7 +46,7 @@ TEST_F(AboutBoxTest, EscapeAndInputToOtherWindowsDoNothingWhileItIsShown) {
     ShowMainWindow();
     OpenLesson(1);
     TLessonForm* lesson = LessonWindow(1);
-    WhenModal([&](QWidget* modal) {
+    TModalWatch watch([&](QWidget* modal) {
         EXPECT_EQ(modal, AboutBox);
         QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Escape);
         ClickThroughWindow(Form1->Button3);
@@ -57,6 +58,7 @@ TEST_F(AboutBoxTest, EscapeAndInputToOtherWindowsDoNothingWhileItIsShown) {
         AboutBox->close();
     });
     Form1->N4->trigger();
+    EXPECT_TRUE(watch.Seen());
     EXPECT_FALSE(AboutBox->isVisible());
     EXPECT_EQ(Lintaro->Board().OpenedCount(), 1);
 }
@@ -64,7 +66,7 @@ TEST_F(AboutBoxTest, EscapeAndInputToOtherWindowsDoNothingWhileItIsShown) {
 TEST_F(AboutBoxTest, FirstShownCentredOnTheScreenThenWhereItWasLeft) {
     ShowMainWindow();
     Form1->move(0, 0);
-    WhenModal([](QWidget*) {
+    TModalWatch first([](QWidget*) {
         const QRect screen = Form1->screen()->geometry();
         const QRect box = AboutBox->frameGeometry();
         EXPECT_EQ(box.topLeft(), QPoint(screen.left() + std::max(0, (screen.width() - box.width()) / 2),
@@ -73,39 +75,29 @@ TEST_F(AboutBoxTest, FirstShownCentredOnTheScreenThenWhereItWasLeft) {
         AboutBox->close();
     });
     AboutBox->ShowModal();
-    WhenModal([](QWidget*) {
+    ASSERT_TRUE(first.Seen());
+    TModalWatch second([](QWidget*) {
         EXPECT_EQ(AboutBox->frameGeometry().topLeft(), QPoint(10, 20));
         AboutBox->close();
     });
     AboutBox->ShowModal();
+    EXPECT_TRUE(second.Seen());
 }
 
-struct Placement {
-    const char* Name;
-    int Left, Top, Width, Height;
-    bool SizesToText;
-};
-
 TEST_F(AboutBoxTest, ControlsStandWhereTheLayoutPutsThem) {
-    const Placement placements[] = {
-        {"Panel1", 8, 8, 281, 161, false},     {"ProgramIcon", 8, 8, 65, 57, false},
+    const TPlacement placements[] = {
+        {"Panel1", 8, 8, 281, 161},           {"ProgramIcon", 8, 8, 65, 57},
         {"ProductName", 88, 16, 115, 13, true}, {"Version", 88, 40, 56, 13, true},
-        {"Credits", 8, 80, 225, 13, true},      {"Comments", 8, 104, 201, 17, false},
-        {"OKButton", 111, 180, 75, 25, false},
+        {"Credits", 8, 80, 225, 13, true},      {"Comments", 8, 104, 201, 17},
+        {"OKButton", 111, 180, 75, 25},
     };
+    AboutBox->EnsureBuilt();
     EXPECT_EQ(AboutBox->ClientArea()->size(), QSize(298, 213));
     EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("About"));
-    for (const Placement& p : placements) {
-        SCOPED_TRACE(p.Name);
-        QWidget* control = AboutBox->findChild<QWidget*>(p.Name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
-        EXPECT_EQ(control->height(), p.Height);
-        if (!p.SizesToText) {
-            EXPECT_EQ(control->width(), p.Width);
-        }
-        EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, control == AboutBox->OKButton);
-    }
+    ExpectPlacedAsLaidOut(AboutBox, placements);
+    for (const QWidget* control : AboutBox->ClientArea()->findChildren<QWidget*>())
+        EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, control == AboutBox->OKButton)
+            << control->objectName().toStdString();
     EXPECT_EQ(AboutBox->ProductName->text(), QStringLiteral("Product Name: Lintaro"));
     EXPECT_EQ(AboutBox->Version->text(), QStringLiteral("Version: 1.0"));
     EXPECT_EQ(AboutBox->ProgramIcon->Picture().size(), QSize(32, 32));

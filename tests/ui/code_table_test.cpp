@@ -16,13 +16,14 @@ class CodeTableTest : public LintaroTest {
 protected:
     // Presses "Коды" in the lesson window; while the table is up, runs whileShown, then closes it.
     void ShowTable(int lesson, std::function<void()> whileShown) {
-        WhenModal([whileShown](QWidget* modal) {
+        TModalWatch watch([whileShown](QWidget* modal) {
             EXPECT_EQ(modal, Form9);
             if (modal != Form9) return modal->close(), void();
             whileShown();
             CloseAsTheWindowManagerDoes(Form9);
         });
         ClickThroughWindow(LessonWindow(lesson)->Button1);
+        EXPECT_TRUE(watch.Seen());
         EXPECT_FALSE(Form9->isVisible());
     }
 };
@@ -51,7 +52,7 @@ TEST_F(CodeTableTest, WhileShownNoOtherWindowTakesInputAndEnterAndEscapeDoNothin
     ShowMainWindow();
     OpenLesson(Chr);
     TLessonForm* lesson = LessonWindow(Chr);
-    Type(lesson->Edit1, "\"K\"");
+    TypeText(lesson->Edit1, "\"K\"");
     lesson->Edit2->setFocus();
     ShowTable(Chr, [&] {
         ClickThroughWindow(Form1->Button2);

@@ -2,23 +2,21 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/application.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"
+#include "support/locale.h"
 #include "ui_fixture.h"
 
 namespace lintaro::ui::test {
 namespace {
-
-using platform::Application;
 
 class GradingCycleTest : public LintaroTest {
 protected:
     void TypeAnswers(int lesson, const QString (&answers)[3]) {
         TLessonForm* form = LessonWindow(lesson);
         platform::TEdit* edits[] = {form->Edit1, form->Edit2, form->Edit3};
-        for (int i = 0; i < 3; ++i) Type(edits[i], answers[i]);
+        for (int i = 0; i < 3; ++i) TypeText(edits[i], answers[i]);
     }
 };
 
@@ -124,21 +122,6 @@ TEST_F(GradingCycleTest, TwoOpenLessonsAreEachGradedOnlyWhenTheyClose) {
     EXPECT_EQ(LessonWindow(9)->Edit1->text(), QStringLiteral("4")) << "a closed lesson keeps its texts";
 }
 
-// Sets the numeric locale for one test and announces it as the desktop does.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) : Saved_(qgetenv("LC_ALL")) { Announce(name); }
-    ~ScopedLocale() { Announce(Saved_.constData()); }
-
-private:
-    static void Announce(const char* name) {
-        qputenv("LC_ALL", name);
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    }
-    QByteArray Saved_;
-};
-
 TEST_F(GradingCycleTest, TheAverageTakesTheSeparatorOfTheLocaleInForceWhenALessonIsGraded) {
     ShowMainWindow();
     OpenLesson(1);
@@ -146,7 +129,7 @@ TEST_F(GradingCycleTest, TheAverageTakesTheSeparatorOfTheLocaleInForceWhenALesso
     OpenLesson(3);
     TypeAnswers(1, {"11", "12", ""});
     {
-        ScopedLocale german("de_DE.UTF-8");
+        TScopedLocale german("de_DE.UTF-8");
         CloseLesson(1);
         EXPECT_EQ(AverageText(), QStringLiteral("1,3"));
     }
@@ -158,20 +141,13 @@ TEST_F(GradingCycleTest, TheAverageTakesTheSeparatorOfTheLocaleInForceWhenALesso
 class ShutdownTest : public GradingCycleTest {
 protected:
     void RunUntilEnded(std::function<void()> end) {
-        QTimer hang;
-        hang.setSingleShot(true);
-        QObject::connect(&hang, &QTimer::timeout, [] {
-            ADD_FAILURE() << "the loop did not end";
-            QCoreApplication::exit(0);
-        });
-        hang.start(10000);
         QTimer::singleShot(0, Form1, [this, end] {
             OpenLesson(1);
             OpenLesson(5);
             TypeAnswers(1, {"11", "12", "11"});
             end();
         });
-        Application->Run();
+        EXPECT_TRUE(RunLoopUntilItEnds()) << "the loop did not end";
     }
     void ExpectNothingGraded() {
         for (int lesson : {1, 5}) {

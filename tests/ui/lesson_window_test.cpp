@@ -14,35 +14,22 @@ namespace {
 
 class LessonWindowTest : public LintaroTest {};
 
-struct Placement {
-    const char* Name;
-    int Left, Top, Width, Height;  // width 0: as wide as its text, at the given height
-};
-
 // The LEN lesson: no given line in task 1, so no Label12.
-const Placement LenPlacements[] = {
-    {"Bevel1", 8, 8, 481, 97},    {"Bevel2", 8, 112, 481, 81},  {"Bevel3", 8, 200, 481, 81},
-    {"Bevel4", 9, 288, 480, 81},  {"RTFLabel1", 16, 16, 465, 81}, {"Label1", 16, 120, 0, 16},
-    {"Label2", 24, 152, 0, 16},   {"Label3", 24, 168, 0, 16},   {"Edit1", 265, 164, 121, 24},
-    {"Label4", 16, 208, 0, 16},   {"Label5", 24, 224, 0, 16},   {"Label6", 24, 240, 0, 16},
-    {"Label7", 24, 256, 0, 16},   {"Edit2", 265, 254, 121, 24}, {"Label8", 16, 296, 0, 16},
-    {"Label9", 24, 312, 0, 16},   {"Label10", 24, 328, 0, 16},  {"Label11", 24, 344, 0, 16},
+const TPlacement LenPlacements[] = {
+    {"Bevel1", 8, 8, 481, 97},          {"Bevel2", 8, 112, 481, 81},        {"Bevel3", 8, 200, 481, 81},
+    {"Bevel4", 9, 288, 480, 81},        {"RTFLabel1", 16, 16, 465, 81},     {"Label1", 16, 120, 0, 16, true},
+    {"Label2", 24, 152, 0, 16, true},   {"Label3", 24, 168, 0, 16, true},   {"Edit1", 265, 164, 121, 24},
+    {"Label4", 16, 208, 0, 16, true},   {"Label5", 24, 224, 0, 16, true},   {"Label6", 24, 240, 0, 16, true},
+    {"Label7", 24, 256, 0, 16, true},   {"Edit2", 265, 254, 121, 24},       {"Label8", 16, 296, 0, 16, true},
+    {"Label9", 24, 312, 0, 16, true},   {"Label10", 24, 328, 0, 16, true},  {"Label11", 24, 344, 0, 16, true},
     {"Edit3", 264, 341, 121, 24},
 };
 
 TEST_F(LessonWindowTest, EveryControlOfTheLenLessonStandsWhereTheLayoutPutsIt) {
+    Form2->EnsureBuilt();
     EXPECT_EQ(Form2->ClientArea()->size(), QSize(492, 373));
     EXPECT_EQ(Form2->windowTitle(), QStringLiteral("LEN( )"));
-    for (const Placement& p : LenPlacements) {
-        SCOPED_TRACE(p.Name);
-        QWidget* control = Form2->ClientArea()->findChild<QWidget*>(p.Name, Qt::FindDirectChildrenOnly);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
-        EXPECT_EQ(control->height(), p.Height);
-        if (p.Width) {
-            EXPECT_EQ(control->width(), p.Width);
-        }
-    }
+    ExpectPlacedAsLaidOut(Form2, LenPlacements);
     EXPECT_EQ(Form2->findChild<QWidget*>("Label12"), nullptr);
     EXPECT_EQ(Form2->findChild<QWidget*>("Button1"), nullptr);
 }
@@ -66,6 +53,7 @@ TEST_F(LessonWindowTest, TaskLinesShowTheLessonTextsInTheirColours) {
         {"Label10", "B=LEN(\"ГИБКИЙ \"+A$)", windowText},
         {"Label11", "Переменная B получает значение", windowText},
     };
+    Form2->EnsureBuilt();
     for (const auto& line : lines) {
         SCOPED_TRACE(line.Name);
         auto* label = Form2->findChild<QLabel*>(line.Name);
@@ -96,6 +84,7 @@ TEST_F(LessonWindowTest, EachLessonHasItsGivenLinesAndCodesButtonOnlyWhereItsTas
     for (const Instance& in : Instances) {
         SCOPED_TRACE(in.WindowName);
         TLessonForm* form = LessonWindow(in.Lesson);
+        form->EnsureBuilt();
         EXPECT_EQ(form->objectName(), in.WindowName);
         EXPECT_EQ(form->windowTitle(), QString(in.Caption));
         EXPECT_EQ(form->findChild<QWidget*>("Label12") != nullptr, in.Given1);
@@ -157,7 +146,7 @@ TEST_F(LessonWindowTest, OpensCentredOnTheDesktopWhereverTheMainWindowStands) {
 
 TEST_F(LessonWindowTest, EnterAndEscapeInAnAnswerBoxNeitherCloseNorGrade) {
     ShowMainWindow();
-    ModalCatcher catcher;
+    TModalWatch opened([](QWidget* modal) { modal->close(); });
     for (int lesson : {1, 7}) {  // ASC has a button that must not become the default
         OpenLesson(lesson);
         TLessonForm* form = LessonWindow(lesson);
@@ -173,10 +162,11 @@ TEST_F(LessonWindowTest, EnterAndEscapeInAnAnswerBoxNeitherCloseNorGrade) {
         }
     }
     EXPECT_EQ(AverageText(), QString());
-    EXPECT_EQ(catcher.Caught(), 0);
+    EXPECT_FALSE(opened.Seen()) << "no key opened a modal window";
 }
 
 TEST_F(LessonWindowTest, AnswerBoxesTellAScreenReaderTheirTask) {
+    Form2->EnsureBuilt();
     EXPECT_EQ(Form2->Edit1->accessibleName(), QStringLiteral("Задание №1: Переменная А получает значение"));
     EXPECT_EQ(Form2->Edit3->accessibleName(), QStringLiteral("Задание №3: Переменная B получает значение"));
     EXPECT_EQ(Form2->Label7->buddy(), Form2->Edit2);

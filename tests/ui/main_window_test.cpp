@@ -15,42 +15,27 @@ using platform::TButton;
 
 class MainWindowTest : public LintaroTest {};
 
-struct Placement {
-    const char* Name;
-    int Left, Top, Width, Height;
-    bool SizesToText;  // then the width follows the text
-};
-
-const Placement MainWindowPlacements[] = {
-    {"RTFLabel1", 8, 0, 476, 161, false},   {"Label1", 32, 168, 49, 16, true},
-    {"Label2", 184, 168, 49, 16, true},     {"Label3", 344, 168, 49, 16, true},
-    {"Button1", 80, 192, 75, 25, false},    {"Button2", 80, 224, 75, 25, false},
-    {"Button3", 80, 256, 75, 25, false},    {"Button4", 232, 192, 75, 25, false},
-    {"Button5", 232, 224, 75, 25, false},   {"Button6", 232, 256, 75, 25, false},
-    {"Button7", 392, 192, 75, 25, false},   {"Button8", 392, 224, 75, 25, false},
-    {"Button9", 392, 256, 75, 25, false},   {"StaticText1", 40, 192, 25, 25, false},
-    {"StaticText2", 40, 224, 25, 25, false}, {"StaticText3", 40, 256, 25, 25, false},
-    {"StaticText4", 200, 192, 25, 25, false}, {"StaticText5", 200, 224, 25, 25, false},
-    {"StaticText6", 200, 256, 25, 25, false}, {"StaticText7", 360, 192, 25, 25, false},
-    {"StaticText8", 360, 224, 25, 25, false}, {"StaticText9", 360, 256, 25, 25, false},
-    {"Label4", 80, 296, 214, 24, true},     {"StaticText10", 320, 296, 57, 25, false},
-    {"StatusBar1", 0, 335, 492, 19, false},
+const TPlacement MainWindowPlacements[] = {
+    {"RTFLabel1", 8, 0, 476, 161},     {"Label1", 32, 168, 49, 16, true},
+    {"Label2", 184, 168, 49, 16, true}, {"Label3", 344, 168, 49, 16, true},
+    {"Button1", 80, 192, 75, 25},      {"Button2", 80, 224, 75, 25},
+    {"Button3", 80, 256, 75, 25},      {"Button4", 232, 192, 75, 25},
+    {"Button5", 232, 224, 75, 25},     {"Button6", 232, 256, 75, 25},
+    {"Button7", 392, 192, 75, 25},     {"Button8", 392, 224, 75, 25},
+    {"Button9", 392, 256, 75, 25},     {"StaticText1", 40, 192, 25, 25},
+    {"StaticText2", 40, 224, 25, 25},  {"StaticText3", 40, 256, 25, 25},
+    {"StaticText4", 200, 192, 25, 25}, {"StaticText5", 200, 224, 25, 25},
+    {"StaticText6", 200, 256, 25, 25}, {"StaticText7", 360, 192, 25, 25},
+    {"StaticText8", 360, 224, 25, 25}, {"StaticText9", 360, 256, 25, 25},
+    {"Label4", 80, 296, 214, 24, true}, {"StaticText10", 320, 296, 57, 25},
+    {"StatusBar1", 0, 335, 492, 19},
 };
 
 TEST_F(MainWindowTest, EveryControlStandsWhereTheLayoutPutsIt) {
     ShowMainWindow();
     EXPECT_EQ(Form1->ClientArea()->size(), QSize(492, 354));
     EXPECT_EQ(Form1->ClientArea()->y(), Form1->MainMenu1->height()) << "the menu bar lies above the client area";
-    for (const Placement& p : MainWindowPlacements) {
-        SCOPED_TRACE(p.Name);
-        QWidget* control = Form1->ClientArea()->findChild<QWidget*>(p.Name, Qt::FindDirectChildrenOnly);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->pos(), QPoint(p.Left, p.Top));
-        EXPECT_EQ(control->height(), p.Height);
-        if (!p.SizesToText) {
-            EXPECT_EQ(control->width(), p.Width);
-        }
-    }
+    ExpectPlacedAsLaidOut(Form1->ClientArea(), MainWindowPlacements);
 }
 
 struct Look {
@@ -125,6 +110,41 @@ TEST_F(MainWindowTest, ALessonButtonShowsItsWindowDisablesItselfAndCountsTheLess
 
     CloseLesson(1);
     EXPECT_FALSE(Form1->Button1->isEnabled()) << "a lesson is taken once per run";
+}
+
+TEST_F(MainWindowTest, EachButtonOpensItsOwnLessonAndItsCellShowsThatLessonsGrade) {
+    const struct {
+        const char* Button;
+        const char* Window;
+        const char* Title;
+        const char* Cell;
+    } lessons[] = {
+        {"Button1", "Form2", "LEN( )", "StaticText1"},     {"Button2", "Form3", "LEFT$( )", "StaticText2"},
+        {"Button3", "Form4", "RIGHT$( )", "StaticText3"},  {"Button4", "Form5", "MID$( )", "StaticText4"},
+        {"Button5", "Form6", "INSTR( )", "StaticText5"},   {"Button6", "Form7", "CHR$( )", "StaticText6"},
+        {"Button7", "Form8", "ASC( )", "StaticText7"},     {"Button8", "Form10", "STR$( )", "StaticText8"},
+        {"Button9", "Form11", "VAL( )", "StaticText9"},
+    };
+    ShowMainWindow();
+    int graded = 0;
+    for (const auto& lesson : lessons) {
+        SCOPED_TRACE(lesson.Button);
+        auto* button = Form1->findChild<TButton*>(lesson.Button);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QWidget* opened = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&opened] {
+            opened = QApplication::activeWindow();
+            return opened && opened != Form1;
+        }));
+        EXPECT_EQ(opened->objectName(), lesson.Window);
+        EXPECT_EQ(opened->windowTitle(), lesson.Title);
+        CloseAsTheWindowManagerDoes(opened);  // nothing typed: grade 2
+        EXPECT_EQ(Form1->findChild<QLabel*>(lesson.Cell)->text(), QStringLiteral("2"));
+        int filled = 0;
+        for (int n = 1; n <= 9; ++n) filled += !GradeCellText(n).isEmpty();
+        EXPECT_EQ(filled, ++graded) << "no other cell changed";
+    }
 }
 
 TEST_F(MainWindowTest, CellsTellAScreenReaderWhatTheyHold) {

@@ -3,7 +3,11 @@
 
 #include "platform/application.h"
 #include "platform/regional_settings.h"
+#include "ui/lesson_form.h"
+#include "ui/lesson_windows.h"
 #include "ui/unit1.h"
+#include "ui/unit10.h"
+#include "ui/unit11.h"
 #include "ui_fixture.h"
 
 namespace lintaro::ui::test {
@@ -29,6 +33,32 @@ TEST_F(StartupTest, CreatesTheTwelveWindowsHiddenInTheirOrder) {
     EXPECT_EQ(Application->MainForm(), Form1);
 }
 
+TEST_F(StartupTest, HiddenWindowsHaveTheirFrameFromTheStartAndTheirControlsFromTheFirstShowing) {
+    ShowMainWindow();
+    for (platform::TForm* form : Application->Forms()) {
+        if (form == Form1) continue;
+        SCOPED_TRACE(form->objectName().toStdString());
+        const QString caption = form->windowTitle();
+        const QSize size = form->size();
+        const Qt::WindowFlags flags = form->windowFlags();
+        EXPECT_FALSE(caption.isEmpty());
+        EXPECT_EQ(form->minimumSize(), size);
+        EXPECT_EQ(form->maximumSize(), size);
+        EXPECT_EQ(form->ClientArea()->size(), size) << "no menu bar";
+        EXPECT_TRUE(form->ClientArea()->children().isEmpty()) << "nothing built before it is needed";
+
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(form->size(), size);
+        EXPECT_EQ(form->windowFlags(), flags);
+        const QList<QWidget*> controls = form->ClientArea()->findChildren<QWidget*>();
+        EXPECT_FALSE(controls.isEmpty());
+        for (const QWidget* control : controls) EXPECT_TRUE(control->isVisibleTo(form)) << control->objectName().toStdString();
+        form->hide();
+    }
+}
+
 TEST_F(StartupTest, ShowsOnlyTheMainWindowTitledApartFromTheProgram) {
     ShowMainWindow();
     for (platform::TForm* form : Application->Forms())
@@ -52,6 +82,53 @@ TEST_F(StartupTest, TheBoardStartsEmptyWithTheRegionalSeparator) {
     EXPECT_EQ(Lintaro->Board().DecimalSeparator(), platform::TRegionalSettings().DecimalSeparator().toStdString());
 }
 
+TEST_F(StartupTest, TheCatalogueAndTheCreatedLessonWindowsMustAgree) {
+    const std::vector<platform::TForm*>& created = Application->Forms();
+    EXPECT_NO_THROW(CheckLessonWindows(created));
+    const auto without = [&created](platform::TForm* left) {
+        std::vector<platform::TForm*> forms;
+        for (platform::TForm* form : created)
+            if (form != left) forms.push_back(form);
+        return forms;
+    };
+    std::vector<platform::TForm*> twice = created;
+    twice.push_back(Form8);
+    const struct {
+        const char* Name;
+        std::vector<platform::TForm*> Forms;
+        const char* Message;
+    } cases[] = {
+        {"a lesson window missing", without(Form10), "the STR$ lesson has 0 windows of class TForm10 instead of one"},
+        {"a lesson window twice", twice, "the ASC lesson has 2 windows of class TForm8 instead of one"},
+        {"only the main window", {Form1}, "the LEN lesson has 0 windows of class TForm2 instead of one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            CheckLessonWindows(c.Forms);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), c.Message);
+        }
+    }
+}
+
+// A lesson window class that the catalogue does not know.
+class TForm12 : public TLessonForm {
+    Q_OBJECT
+public:
+    TForm12() : TLessonForm(staticMetaObject) {}
+};
+
+TEST_F(StartupTest, ALessonWindowOfAClassTheCatalogueDoesNotNameIsRefused) {
+    try {
+        TForm12 stray;
+        ADD_FAILURE() << "no exception";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "no lesson is shown in a window of class TForm12");
+    }
+}
+
 TEST(StartupRepeatTest, TheProgramCanBeBuiltAndTornDownRepeatedly) {
     for (int run = 0; run < 3; ++run) {
         TLintaro lintaro;
@@ -65,3 +142,5 @@ TEST(StartupRepeatTest, TheProgramCanBeBuiltAndTornDownRepeatedly) {
 
 }  // namespace
 }  // namespace lintaro::ui::test
+
+#include "startup_test.moc"

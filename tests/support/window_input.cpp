@@ -1,0 +1,52 @@
+#include "support/window_input.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/application.h"
+
+namespace lintaro::test {
+
+bool WaitUntilActive(QWidget* window) {
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+void ShowActive(platform::TForm* form) {
+    form->Show();
+    EXPECT_TRUE(WaitUntilActive(form)) << form->objectName().toStdString() << " did not become active";
+}
+
+void ClickThroughWindow(QWidget* control) {
+    QWidget* window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(window, control->rect().center()));
+}
+
+void CloseAsTheWindowManagerDoes(QWidget* window) {
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+void TypeText(QWidget* target, const QString& text) {
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
+    bool stopped = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&stopped] {
+        stopped = true;
+        QCoreApplication::exit(1);
+    });
+    bound.start(limit);
+    platform::Application->Run();
+    return !stopped;
+}
+
+}  // namespace lintaro::test
