@@ -187,8 +187,8 @@ private:
         }
         if (found == table.end()) return;
         const TWordEntry& entry = found->second;
-        if (State_.Destination == TDestination::FontTable) {
-            FontTableWord(entry.Action, token);
+        if (State_.Destination == TDestination::FontTable || State_.Destination == TDestination::FontName) {
+            FontTableWord(entry, token);
         } else if (State_.Destination == TDestination::ColorTable) {
             ColorTableWord(entry.Action, token);
         } else if (State_.Destination == TDestination::Text) {
@@ -196,8 +196,12 @@ private:
         }
     }
 
-    void FontTableWord(TAction action, const TToken& token) {
-        switch (action) {
+    // Names take characters as text does; only the table itself defines fonts.
+    void FontTableWord(const TWordEntry& entry, const TToken& token) {
+        if (entry.Action == TAction::Unicode) return Unicode(token);
+        if (entry.Action == TAction::Character) return Character(entry.Character);
+        if (State_.Destination != TDestination::FontTable) return;
+        switch (entry.Action) {
             case TAction::Font:
                 FontBeingDefined_ = ParameterOr(token, 0);
                 Fonts_[FontBeingDefined_];
@@ -209,7 +213,6 @@ private:
                 }
                 break;
             case TAction::FontName: State_.Destination = TDestination::FontName; break;
-            case TAction::Unicode: Unicode(token); break;
             default: break;
         }
     }
@@ -288,10 +291,7 @@ private:
         Character(c);
     }
 
-    void Byte(std::uint8_t byte) {
-        if (byte < 0x20 && byte != '\t') return;  // control characters carry no text
-        Character(DecodeByte(ByteCharset(), byte));
-    }
+    void Byte(std::uint8_t byte) { Character(DecodeByte(ByteCharset(), byte)); }
 
     // The charset that 8-bit text in the current destination is written in.
     int ByteCharset() {
@@ -309,6 +309,7 @@ private:
 
     void Character(char32_t c) {
         if (std::exchange(HighSurrogate_, 0) != 0) Character(Replacement);
+        if (c < 0x20 && c != U'\t') return;  // control characters carry no text, however written
         switch (State_.Destination) {
             case TDestination::Text: AppendText(c); break;
             case TDestination::FontTable:

@@ -18,7 +18,8 @@ public:
         }
     }
 
-    std::size_t FontIndex(const TFontRef& font) const { return font ? IndexOf(Fonts_, *font) : 0; }
+    // A format without a font names the number after the table's last, which no entry has.
+    std::size_t FontIndex(const TFontRef& font) const { return font ? IndexOf(Fonts_, *font) : Fonts_.size(); }
     // Colour 0 is the automatic text colour; the table's entries start at 1.
     std::size_t ColorIndex(const std::optional<TRgb>& color) const {
         return color ? IndexOf(Colors_, *color) + 1 : 0;

@@ -7,8 +7,8 @@
 namespace lintaro::rtf {
 
 // Writes the document as 7-bit RTF; every paragraph ends with \par. Text goes
-// through its font's charset, and characters the charset lacks as \uN. A run
-// without a font is written in the document's first font.
+// through its font's charset, and characters the charset lacks as \uN.
+// Whatever document the reader gives reads back the same when written.
 std::string WriteRtf(const TDocument& document);
 
 }  // namespace lintaro::rtf

@@ -137,6 +137,8 @@ const TReadCase MalformedCases[] = {
     {"binary length beyond the end", R"(a\bin99999999999 xyz)", {R"(ql <>"a")"}},
     {"lone high surrogate", R"(\u-10179?a)", {"ql <>\"\uFFFDa\""}},
     {"huge unicode skip count", R"(a\uc99999999\u1055 bcd{e})", {R"(ql <>"aПe")"}},
+    {"control characters are no text, however written", "\\uc0 a\\u0 b\\u7 c\\u9 d\x01\\'02e",
+     {"ql <>\"abc\tde\""}},
 };
 
 // Each body ends the input: the document's own group is never closed.

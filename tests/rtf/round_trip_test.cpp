@@ -12,7 +12,8 @@ const TFontRef Cyrillic = MakeFont({.Name = "Times New Roman Cyr", .Charset = Cy
 const TFontRef Western = MakeFont({.Name = "Times New Roman", .Charset = WesternCharset});
 const TFontRef Symbol = MakeFont({.Name = "Symbol", .Charset = SymbolCharset});
 // Names that need escapes: Cyrillic in a Western font, RTF's own characters.
-const TFontRef OddName = MakeFont({.Name = "Ж {odd} \\ name", .Charset = WesternCharset, .UnderlyingName = "Ärger"});
+const TFontRef OddName =
+    MakeFont({.Name = "Ж {odd} \\ name", .Charset = WesternCharset, .UnderlyingName = "Ärger Жук"});
 // The same name in another charset is another table entry.
 const TFontRef CyrillicArial = MakeFont({.Name = "Arial", .Charset = CyrillicCharset});
 const TFontRef WesternArial = MakeFont({.Name = "Arial", .Charset = WesternCharset});
@@ -54,6 +55,8 @@ TEST(RtfRoundTrip, WhatIsWrittenReadsBackTheSame) {
             Plain}}}},
         {"blanks are kept as written", {{{TAlignment::Left, {{"   a     b   ", Plain}}, Plain}}}},
         {"font names that need escapes", {{{TAlignment::Left, {{"x", {.Font = OddName}}}, {.Font = OddName}}}}},
+        {"runs and marks in no font, beside one that has a font",
+         {{{TAlignment::Left, {{"Привет", {.SizeHalfPoints = 20}}, {"x", Plain}}, {}}}}},
     };
     for (const TRoundTripCase& c : cases) {
         SCOPED_TRACE(c.Name);
