@@ -1,14 +1,17 @@
 #include "rtf/writer.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
 
 #include "rtf/codepage.h"
 
 namespace lintaro::rtf {
 namespace {
 
-// The font and colour tables of one document, in order of first use.
+// The font and colour tables of one document, in order of first use. Each
+// lookup is a search in an ordered index, so writing is never quadratic in
+// the number of runs and faces.
 class TTables {
 public:
     explicit TTables(const TDocument& document) {
@@ -19,29 +22,36 @@ public:
     }
 
     // A format without a font names the number after the table's last, which no entry has.
-    std::size_t FontIndex(const TFontRef& font) const { return font ? IndexOf(Fonts_, *font) : Fonts_.size(); }
+    std::size_t FontIndex(const TFontRef& font) const { return font ? FontIndex_.at(*font) : Fonts_.size(); }
     // Colour 0 is the automatic text colour; the table's entries start at 1.
     std::size_t ColorIndex(const std::optional<TRgb>& color) const {
-        return color ? IndexOf(Colors_, *color) + 1 : 0;
+        return color ? ColorIndex_.at(Key(*color)) + 1 : 0;
     }
-    const std::vector<TFont>& Fonts() const { return Fonts_; }
+    const std::vector<const TFont*>& Fonts() const { return Fonts_; }
     const std::vector<TRgb>& Colors() const { return Colors_; }
 
 private:
-    template <typename T>
-    static void AddOnce(std::vector<T>& table, const T& item) {
-        if (std::find(table.begin(), table.end(), item) == table.end()) table.push_back(item);
-    }
-    template <typename T>
-    static std::size_t IndexOf(const std::vector<T>& table, const T& item) {
-        return static_cast<std::size_t>(std::find(table.begin(), table.end(), item) - table.begin());
+    struct TFontOrder {
+        bool operator()(const TFont& a, const TFont& b) const {
+            return std::tie(a.Name, a.Charset, a.UnderlyingName) < std::tie(b.Name, b.Charset, b.UnderlyingName);
+        }
+    };
+    static std::uint32_t Key(const TRgb& color) {
+        return std::uint32_t(color.Red) << 16 | std::uint32_t(color.Green) << 8 | color.Blue;
     }
     void Add(const TFormat& format) {
-        if (format.Font) AddOnce(Fonts_, *format.Font);
-        if (format.Color) AddOnce(Colors_, *format.Color);
+        if (format.Font) {
+            const auto [entry, added] = FontIndex_.try_emplace(*format.Font, Fonts_.size());
+            if (added) Fonts_.push_back(&entry->first);
+        }
+        if (format.Color && ColorIndex_.try_emplace(Key(*format.Color), Colors_.size()).second) {
+            Colors_.push_back(*format.Color);
+        }
     }
 
-    std::vector<TFont> Fonts_;
+    std::map<TFont, std::size_t, TFontOrder> FontIndex_;
+    std::vector<const TFont*> Fonts_;  // in table order, pointing into FontIndex_
+    std::map<std::uint32_t, std::size_t> ColorIndex_;
     std::vector<TRgb> Colors_;
 };
 
@@ -94,7 +104,7 @@ void AppendText(std::string& out, std::string_view utf8, int charset) {
 void AppendFontTable(std::string& out, const TTables& tables) {
     out += "{\\fonttbl";
     for (std::size_t i = 0; i < tables.Fonts().size(); ++i) {
-        const TFont& font = tables.Fonts()[i];
+        const TFont& font = *tables.Fonts()[i];
         const int nameCharset = font.Charset == SymbolCharset ? WesternCharset : font.Charset;
         out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(font.Charset);
         if (!font.UnderlyingName.empty()) {

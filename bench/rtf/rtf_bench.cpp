@@ -8,6 +8,7 @@
 #include "platform/application.h"
 #include "platform/rtf_label.h"
 #include "rtf/reader.h"
+#include "rtf/writer.h"
 
 namespace {
 
@@ -84,6 +85,17 @@ BENCHMARK(ReadRepeatedDescriptions)->Arg(1 << 20)->Unit(benchmark::kMillisecond)
 
 void ReadLongFontName(benchmark::State& state) { ReadLarge(state, LongFontName(state.range(0))); }
 BENCHMARK(ReadLongFontName)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// Writing a document whose every run has a face of its own, as a read document may.
+void WriteManyFaces(benchmark::State& state) {
+    lintaro::rtf::TDocument document{{{}}};
+    for (int i = 0; i < state.range(0); ++i) {
+        const lintaro::rtf::TFormat format{.Font = lintaro::rtf::MakeFont({.Name = "Face " + std::to_string(i)})};
+        document.Paragraphs[0].Runs.push_back({"text", format});
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(lintaro::rtf::WriteRtf(document));
+}
+BENCHMARK(WriteManyFaces)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
 // One paragraph of 200,000 runs in a lesson window's label, as words of two
 // letters (a blank after each pair of runs) or as one word that breaks
