@@ -5,12 +5,10 @@
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 #include "platform/rtf_label.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/print_to.h"
 
 namespace lintaro::platform {
 namespace {
