@@ -13,6 +13,4 @@ cmake --workflow --preset test
 cmake --workflow --preset sanitize
 
 # The RTF reader's fuzz runs: fixed numbers of inputs from a fixed seed and a fresh copy of the kept corpus.
-cmake -S . -B build/fuzz -DLINTARO_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j"$jobs"
-ctest --test-dir build/fuzz --output-on-failure -j"$jobs"
+cmake --workflow --preset fuzz
