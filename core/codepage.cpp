@@ -71,14 +71,21 @@ TByteTable SymbolTable() {
     return table;
 }
 
+// Each table is built the first time its code page is asked for.
 const TByteTable& TableFor(int charset) {
-    static const TByteTable Cyrillic = TableFromIconv("CP1251");
-    static const TByteTable Western = TableFromIconv("CP1252");
-    static const TByteTable Symbol = SymbolTable();
     switch (charset) {
-        case 204: return Cyrillic;
-        case 2: return Symbol;
-        default: return Western;
+        case 204: {
+            static const TByteTable Cyrillic = TableFromIconv("CP1251");
+            return Cyrillic;
+        }
+        case 2: {
+            static const TByteTable Symbol = SymbolTable();
+            return Symbol;
+        }
+        default: {
+            static const TByteTable Western = TableFromIconv("CP1252");
+            return Western;
+        }
     }
 }
 
@@ -92,13 +99,19 @@ TReverseTable Reverse(const TByteTable& table) {
 }
 
 const TReverseTable& ReverseTableFor(int charset) {
-    static const TReverseTable Cyrillic = Reverse(TableFor(204));
-    static const TReverseTable Western = Reverse(TableFor(0));
-    static const TReverseTable Symbol = Reverse(TableFor(2));
     switch (charset) {
-        case 204: return Cyrillic;
-        case 2: return Symbol;
-        default: return Western;
+        case 204: {
+            static const TReverseTable Cyrillic = Reverse(TableFor(204));
+            return Cyrillic;
+        }
+        case 2: {
+            static const TReverseTable Symbol = Reverse(TableFor(2));
+            return Symbol;
+        }
+        default: {
+            static const TReverseTable Western = Reverse(TableFor(0));
+            return Western;
+        }
     }
 }
 
