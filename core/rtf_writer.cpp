@@ -1,7 +1,6 @@
 #include "core/rtf_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/codepage.h"
 
@@ -45,9 +44,10 @@ private:
 };
 
 void AppendHexByte(std::string& out, std::uint8_t byte) {
-    char escape[5];
-    std::snprintf(escape, sizeof escape, "\\'%02x", byte);
-    out += escape;
+    static constexpr char Digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += Digits[byte >> 4];
+    out += Digits[byte & 0xF];
 }
 
 // \uN takes a signed 16-bit N; characters beyond the BMP go as a surrogate pair.
