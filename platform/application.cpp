@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "platform/accessibility.h"
 #include "platform/classic_style.h"
 #include "platform/form.h"
 #include "platform/graphics.h"
@@ -30,6 +31,7 @@ void TApplication::Initialize() {
     palette.setResolveMask(~QPalette::ResolveMask(0));
     setPalette(palette);
     InstallFontSubstitutions();
+    InstallAccessibility();
 }
 
 void TApplication::SetTitle(const QString& title) {

@@ -1,10 +1,12 @@
 #include "platform/controls.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 #include <limits>
 #include <utility>
 
+#include "platform/accessibility.h"
 #include "platform/application.h"
 
 namespace lintaro::platform {
@@ -85,6 +87,18 @@ TStaticText::TStaticText(QWidget* parent, const QString& name, TBounds bounds, c
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
     ApplyFont(this, font);
+}
+
+void TStaticText::SetCaption(const QString& caption) {
+    const QString previous = text();
+    if (caption == previous) return;
+    setText(caption);
+    QAccessibleTextUpdateEvent textChanged(this, 0, previous, caption);
+    QAccessible::updateAccessibility(&textChanged);
+    QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&descriptionChanged);
+    // Screen readers speak such changes only where the focus is, and a cell takes none.
+    if (!caption.isEmpty()) Announce(accessibleName().isEmpty() ? caption : accessibleName() + u' ' + caption);
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

@@ -62,6 +62,8 @@ class TStaticText : public QLabel {
     Q_OBJECT
 public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
+    // Shows caption and tells screen readers that the text has changed.
+    void SetCaption(const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

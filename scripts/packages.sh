@@ -2,8 +2,13 @@
 # g++ and cmake build; qt6-base-dev brings Qt Widgets, Qt Test and the offscreen
 # platform; fonts-liberation2 gives faces metric-compatible with the ones the
 # windows name; libgtest-dev and libbenchmark-dev are the test and benchmark libraries;
-# desktop-file-utils, appstream, dpkg-dev and file check the install tree and the Debian package.
+# desktop-file-utils, appstream, dpkg-dev, file and lintian check the install tree and the Debian package;
+# the shell scripts are checked with shellcheck;
+# the accessibility suite runs the program on Xvfb under openbox with a private session bus
+# (dbus-x11), the accessibility bus and registry (at-spi2-core) and a Python AT-SPI client
+# (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager.
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev fonts-liberation2)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
+  at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils lintian shellcheck)
 # valgrind counts the start-up benchmark's instructions; python3 runs its timing.
 BENCH_PACKAGES=(valgrind python3)

@@ -70,7 +70,13 @@ TFont TaskFont(const TColor& color) {
 // An answer box that a screen reader names after its task.
 TEdit* AnswerBox(QWidget* client, const QString& name, TBounds bounds, const TLessonTask& task) {
     auto* edit = new TEdit(client, name, bounds, TaskFont(clWindowText));
+    // A screen reader speaks the name, then the description: the whole task is
+    // heard. No label is its buddy: a reader would speak the label in its place.
     edit->setAccessibleName(Text(task.Heading) + QStringLiteral(": ") + Text(task.Prompt).trimmed());
+    QStringList lines;
+    if (task.Given) lines.append(Text(*task.Given));
+    lines.append(Text(task.Statement));
+    edit->setAccessibleDescription(lines.join(QStringLiteral("; ")));
     return edit;
 }
 
@@ -110,9 +116,6 @@ void TLessonForm::BuildControls() {
     Edit1 = AnswerBox(client, QStringLiteral("Edit1"), {265, 164, 121, 24}, Lesson_.Tasks[0]);
     Edit2 = AnswerBox(client, QStringLiteral("Edit2"), {265, 254, 121, 24}, Lesson_.Tasks[1]);
     Edit3 = AnswerBox(client, QStringLiteral("Edit3"), {264, 341, 121, 24}, Lesson_.Tasks[2]);
-    Label3->setBuddy(Edit1);
-    Label7->setBuddy(Edit2);
-    Label11->setBuddy(Edit3);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
 

@@ -49,9 +49,9 @@ public:
     TBoardView(TForm1& form, const TGradeBoard& board) : Form_(form), Board_(board) {}
 
     void GradeCellChanged(int number) override {
-        (Form_.*LessonSlots[number - 1].GradeCell)->setText(Text(Board_.GradeCellText(number)));
+        (Form_.*LessonSlots[number - 1].GradeCell)->SetCaption(Text(Board_.GradeCellText(number)));
     }
-    void AverageCellChanged() override { Form_.StaticText10->setText(Text(Board_.AverageCell())); }
+    void AverageCellChanged() override { Form_.StaticText10->SetCaption(Text(Board_.AverageCell())); }
 
 private:
     TForm1& Form_;

@@ -222,6 +222,15 @@ void TRTFLabel::SetRichText(std::string rtf) {
     update();
 }
 
+QString TRTFLabel::PlainText() const {
+    QStringList lines;
+    for (const rtf::TParagraph& paragraph : Document_.Paragraphs) {
+        const std::string text = paragraph.Text();
+        lines.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    return lines.join(u'\n');
+}
+
 QStringList TRTFLabel::VisibleLines() const {
     Layout();
     QStringList lines;

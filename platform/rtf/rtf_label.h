@@ -24,6 +24,8 @@ public:
     void SetRichText(std::string rtf);
     const std::string& RichText() const { return RichText_; }
     const rtf::TDocument& Document() const { return Document_; }
+    // The document's text, one line per paragraph, blanks as written.
+    QString PlainText() const;
 
     // Laid-out lines (for tests): the text of each line that is at least partly visible.
     QStringList VisibleLines() const;

@@ -1,29 +1,32 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks that every file lands in
 # its standard place, that the validators accept the desktop entry and the
-# AppStream metadata, and that the files name each other consistently.
-#   check_install.sh BUILD_DIR SOURCE_DIR SCRATCH_DIR
+# AppStream metadata, that the files name each other consistently, and that
+# nothing installed names a web address when no home page is configured.
+#   check_install.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
-build=$1 source=$2 scratch=$3
+build=$1 scratch=$2
 prefix=/usr
 root=$scratch$prefix
 app_id=io.lintaro.Lintaro
 
-rm -rf "$scratch"
+rm -rf -- "$scratch"
 DESTDIR=$scratch cmake --install "$build" --prefix "$prefix" >/dev/null
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+icon_sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/lintaro
   share/applications/lintaro.desktop
-  share/icons/hicolor/32x32/apps/lintaro.png
-  share/icons/hicolor/128x128/apps/lintaro.png
-  share/icons/hicolor/256x256/apps/lintaro.png
-  share/metainfo/$app_id.metainfo.xml
+  "share/metainfo/$app_id.metainfo.xml"
+  share/man/man1/lintaro.1.gz
+  share/man/ru/man1/lintaro.1.gz
+  share/doc/lintaro/changelog.gz
   share/doc/lintaro/copyright
 )
+for size in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/lintaro.png"); done
 for file in "${expected[@]}"; do
   [[ -f $root/$file ]] || fail "not installed: $prefix/$file"
 done
@@ -34,7 +37,6 @@ for png in "$root"/share/icons/hicolor/*/apps/lintaro.png; do
 done
 
 desktop=$root/share/applications/lintaro.desktop
-metainfo=$root/share/metainfo/$app_id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 # validate-tree also checks the metadata against the desktop entry it launches.
 appstreamcli validate-tree --no-net --strict "$scratch" || fail "appstreamcli rejects the metadata"
@@ -42,14 +44,25 @@ appstreamcli validate-tree --no-net --strict "$scratch" || fail "appstreamcli re
 value() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(value Exec) == lintaro ]] || fail "Exec is '$(value Exec)', not the bare program name"
 [[ -f $root/bin/$(value Exec) ]] || fail "Exec names no installed program"
-[[ -f $root/share/icons/hicolor/32x32/apps/$(value Icon).png ]] || fail "Icon names no installed icon"
+[[ -f $root/share/icons/hicolor/48x48/apps/$(value Icon).png ]] || fail "Icon names no installed 48x48 icon"
 grep -q '^Categories=Education;ComputerScience;$' "$desktop" || fail "wrong Categories"
 
-images=$(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$metainfo")
-[[ -n $images ]] || fail "metadata links no screenshot"
-for url in $images; do
-  [[ -f $source/docs/screenshots/$(basename "$url") ]] || fail "screenshot $url is not in docs/screenshots"
+for page in "$root"/share/man/man1/lintaro.1.gz "$root"/share/man/ru/man1/lintaro.1.gz; do
+  for variable in DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR LC_NUMERIC LANG; do
+    zcat "$page" | grep -q "$variable" || fail "$page does not mention $variable"
+  done
 done
+head -n 1 "$root/share/doc/lintaro/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+
+# With no home page configured, the only address anywhere is the copyright format's.
+while IFS= read -r -d '' file; do
+  case $file in *.gz) text=$(zcat "$file") ;; *.png | */bin/*) continue ;; *) text=$(cat "$file") ;; esac
+  addresses=$(grep -oE '[a-z]+://[^ "<>]+' <<<"$text" |
+    grep -vx 'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || true)
+  [[ -z $addresses ]] || fail "${file#"$scratch"} names $(xargs <<<"$addresses")"
+done < <(find "$scratch" -type f -print0)
 
 if ((failures)); then echo "$failures check(s) failed"; exit 1; fi
 echo "install tree is complete and valid"

@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack into a scratch folder and checks its
-# control fields and that its file list holds what the desktop needs.
-#   check_package.sh BUILD_DIR SCRATCH_DIR
+# Builds the Debian package twice with scripts/package.sh, from clean folders:
+# once from the source, once from a copy of it in a folder whose path has a
+# blank and Cyrillic letters, under another umask and the C locale. Checks that the two .deb
+# files are byte for byte the same, that lintian finds no error, warning or note in
+# the package, and that its control fields and file list are complete.
+#   check_package.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
-build=$1 scratch=$2
+source=$1 scratch=$2
+copy="$scratch/my lintaro ёж"
 
-rm -rf "$scratch"
-mkdir -p "$scratch"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" ||
-  { cat "$scratch/cpack.log"; exit 1; }
-debs=("$scratch"/lintaro_*.deb)
-[[ -f ${debs[0]} && ${#debs[@]} -eq 1 ]] || { echo "FAIL: expected one lintaro_*.deb"; exit 1; }
-deb=${debs[0]}
+rm -rf -- "$scratch"
+mkdir -p -- "$copy"
+tar -C "$source" --exclude='./build*' -cf - . | tar -C "$copy" -xf -
+
+# The two builds share the machine: four jobs each, at the same time.
+export CMAKE_BUILD_PARALLEL_LEVEL=4
+bash "$source/scripts/package.sh" "$scratch/first" >"$scratch/first.out" 2>&1 &
+first=$!
+(umask 0002 && LC_ALL=C bash "$copy/scripts/package.sh") >"$scratch/second.out" 2>&1 &
+second=$!
+wait "$first" || { echo "FAIL: building from $source:"; cat "$scratch/first.out"; exit 1; }
+wait "$second" || { echo "FAIL: building from $copy:"; cat "$scratch/second.out"; exit 1; }
+deb=$(tail -n 1 "$scratch/first.out")
+again=$(tail -n 1 "$scratch/second.out")
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+if ! cmp -s "$deb" "$again"; then
+  fail "two builds of the same source differ: $deb and $again"
+  diff <(ar tv "$deb"; dpkg-deb -I "$deb"; dpkg-deb -c "$deb") <(ar tv "$again"; dpkg-deb -I "$again"; dpkg-deb -c "$again") || true
+fi
+
+echo "lintian $(basename "$deb"):"
+lintian --fail-on error,warning,info --display-info --pedantic "$deb" || fail "lintian reports errors, warnings or notes"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == lintaro ]] || fail "Package is '$(field Package)'"
 [[ $(field Section) == education ]] || fail "Section is '$(field Section)'"
+[[ -z $(field Homepage) ]] || fail "Homepage is '$(field Homepage)' though none is configured"
 depends=$(field Depends)
 for dependency in fonts-liberation2 libqt6widgets6 libc6; do
   [[ ", $depends," == *", $dependency"[\ ,]* ]] || fail "Depends lacks $dependency: $depends"
@@ -28,15 +48,16 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 expected=(
   ./usr/bin/lintaro
   ./usr/share/applications/lintaro.desktop
-  ./usr/share/icons/hicolor/32x32/apps/lintaro.png
-  ./usr/share/icons/hicolor/128x128/apps/lintaro.png
-  ./usr/share/icons/hicolor/256x256/apps/lintaro.png
   ./usr/share/metainfo/io.lintaro.Lintaro.metainfo.xml
+  ./usr/share/man/man1/lintaro.1.gz
+  ./usr/share/man/ru/man1/lintaro.1.gz
+  ./usr/share/doc/lintaro/changelog.gz
   ./usr/share/doc/lintaro/copyright
 )
+for size in 16 22 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x$size/apps/lintaro.png"); done
 for file in "${expected[@]}"; do
   grep -qxF "$file" <<<"$contents" || fail "package lacks $file"
 done
 
 if ((failures)); then echo "$failures check(s) failed"; exit 1; fi
-echo "$(basename "$deb"): $(stat -c %s "$deb") bytes; Depends: $depends"
+echo "$(basename "$deb"): $(stat -c %s "$deb") bytes, reproducible; Depends: $depends"

@@ -9,7 +9,7 @@ tool=$1 kept=$2/docs/screenshots scratch=$3
 rm -rf "$scratch"
 "$tool" "$scratch"
 
-names() { (cd "$1" && ls -1 ./*.png | sort); }
+names() { (cd "$1" && find . -maxdepth 1 -name '*.png' | sort); }
 dimensions() { file -b "$1" | grep -o '^PNG image data, [0-9]* x [0-9]*'; }
 
 failures=0

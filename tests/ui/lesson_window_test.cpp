@@ -169,7 +169,8 @@ TEST_F(LessonWindowTest, AnswerBoxesTellAScreenReaderTheirTask) {
     Form2->EnsureBuilt();
     EXPECT_EQ(Form2->Edit1->accessibleName(), QStringLiteral("Задание №1: Переменная А получает значение"));
     EXPECT_EQ(Form2->Edit3->accessibleName(), QStringLiteral("Задание №3: Переменная B получает значение"));
-    EXPECT_EQ(Form2->Label7->buddy(), Form2->Edit2);
+    EXPECT_EQ(Form2->Edit2->accessibleDescription(), QStringLiteral("А$=\"ПРОЦЕССОР\"; B=LEN(A$)+3"));
+    EXPECT_EQ(Form2->Label7->buddy(), nullptr) << "a buddy label would be spoken in place of the name";
 }
 
 }  // namespace

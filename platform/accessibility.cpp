@@ -1,0 +1,153 @@
+#include "platform/accessibility.h"
+
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <utility>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/rtf/rtf_label.h"
+
+namespace lintaro::platform {
+namespace {
+
+// A control that shows text nobody can edit or select: the text is offered
+// whole through the Text interface, one line per paragraph, and also as the
+// one property a reader speaks for such a control (its name or description).
+class TAccessibleReadOnlyText final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    TAccessibleReadOnlyText(QWidget* widget, QAccessible::Text spokenAs, std::function<QString()> content)
+        : QAccessibleWidget(widget, QAccessible::StaticText), SpokenAs_(spokenAs), Content_(std::move(content)) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = Content_().contains(u'\n');
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value || t == SpokenAs_) return Content_();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return Content_().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(Content_().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QAccessible::Text SpokenAs_;
+    std::function<QString()> Content_;
+};
+
+// A form is announced by its caption, as a dialog where it has a dialog's frame.
+class TAccessibleForm final : public QAccessibleWidget {
+public:
+    explicit TAccessibleForm(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    // Asked each time: the border style, and with it the window type, is set after construction.
+    QAccessible::Role role() const override {
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = widget()->isModal() && widget()->isVisible();
+        return state;
+    }
+};
+
+// A notification that is never drawn: screen readers speak its name when it
+// is reported shown. Each message gets an object of its own, so that no reader
+// speaks a name it has cached from the message before.
+class TAnnouncement final : public QObject {
+    Q_OBJECT
+public:
+    TAnnouncement(QObject* parent, QString message) : QObject(parent), Message(std::move(message)) {}
+    const QString Message;
+};
+
+class TAccessibleAnnouncement final : public QAccessibleObject {
+public:
+    explicit TAccessibleAnnouncement(TAnnouncement* announcement) : QAccessibleObject(announcement) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<TAnnouncement*>(object())->Message : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+
+QStringList PendingMessages;
+QPointer<TAnnouncement> LastAnnouncement;
+
+void SpeakPendingMessages() {
+    delete LastAnnouncement;
+    LastAnnouncement = new TAnnouncement(qApp, PendingMessages.join(QStringLiteral(". ")));
+    PendingMessages.clear();
+    QAccessibleEvent shown(LastAnnouncement.data(), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
+    if (auto* announcement = qobject_cast<TAnnouncement*>(object)) return new TAccessibleAnnouncement(announcement);
+    // A document is named by its own text: a reader that opens a dialog speaks the
+    // names of the labels in it, so a lesson's explanation is heard at once.
+    if (auto* label = qobject_cast<TRTFLabel*>(object))
+        return new TAccessibleReadOnlyText(label, QAccessible::Name, [label] { return label->PlainText(); });
+    // A cell keeps its name ("Оценка LEN( )"); what it shows is its description,
+    // which a reader speaks after the name.
+    if (auto* cell = qobject_cast<TStaticText*>(object))
+        return new TAccessibleReadOnlyText(cell, QAccessible::Description, [cell] { return cell->text(); });
+    if (auto* form = qobject_cast<TForm*>(object)) return new TAccessibleForm(form);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() {
+    QAccessible::installFactory(AccessibleFor);
+}
+
+void Announce(const QString& message) {
+    if (!QAccessible::isActive() || message.isEmpty()) return;
+    // A change that closes a window is followed by the reader naming the window
+    // it activates next; the message comes after that, so as not to be cut short.
+    constexpr int SettleMs = 500;
+    if (PendingMessages.isEmpty()) QTimer::singleShot(SettleMs, qApp, SpeakPendingMessages);
+    PendingMessages.append(message);
+}
+
+}  // namespace lintaro::platform
+
+#include "accessibility.moc"

@@ -1,0 +1,129 @@
+"""A private desktop for one run: an X server with a window manager, a session
+bus with the accessibility bus and its registry. Nothing of the user's desktop
+is reached: every address points into this session."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def _wait_until(predicate, what, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.02)
+    raise TimeoutError("waited %.0f s for %s" % (timeout, what))
+
+
+class DesktopSession:
+    def __init__(self):
+        self._processes = []
+        self._folder = tempfile.mkdtemp(prefix="lintaro-a11y-")
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self._folder,
+            "XDG_RUNTIME_DIR": self._folder,
+            "XDG_CONFIG_HOME": os.path.join(self._folder, "config"),
+            "XDG_DATA_HOME": os.path.join(self._folder, "data"),
+            "LC_ALL": "C.UTF-8",
+            "NO_AT_BRIDGE": "0",
+        }
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            self._start(["openbox", "--sm-disable"])
+            self._wait_for_window_manager()
+            self._start_session_bus()
+            self._start_accessibility_bus()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self._processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self._processes.clear()
+        shutil.rmtree(self._folder, ignore_errors=True)
+
+    def start_program(self, argv, extra_env):
+        env = dict(self.env, **extra_env)
+        return self._start(argv, env=env, keep_output=True)
+
+    def run(self, argv):
+        return subprocess.run(argv, env=self.env, check=True, capture_output=True, text=True).stdout
+
+    def _start(self, argv, env=None, keep_output=False, **kwargs):
+        output = None if keep_output else subprocess.DEVNULL
+        # Each in a session of its own: a helper that signals its process group
+        # must not reach the test or the other servers.
+        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", output),
+                                   stderr=output, start_new_session=True, **kwargs)
+        self._processes.append(process)
+        return process
+
+    # Xvfb picks a free display itself and writes its number to the pipe, so
+    # that runs side by side never share a display.
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                    pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb gave no display number")
+        self.env["DISPLAY"] = ":" + number
+
+    def _wait_for_window_manager(self):
+        def supporting():
+            result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                    capture_output=True, text=True)
+            return "window id" in result.stdout
+        _wait_until(supporting, "the window manager")
+
+    def _start_session_bus(self):
+        bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise RuntimeError("the session bus gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    # The launcher starts the accessibility bus and answers org.a11y.Bus on the
+    # session bus; the registry then joins the accessibility bus.
+    def _start_accessibility_bus(self):
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+        def address():
+            result = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                     "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                    env=self.env, capture_output=True, text=True)
+            return result.stdout.strip() if result.returncode == 0 else None
+        # Clients find the bus through org.a11y.Bus, as on a desktop: Qt 6.4 given
+        # AT_SPI_BUS_ADDRESS connects but never registers with the registry.
+        self.accessibility_bus = _wait_until(address, "the accessibility bus")
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
+                        "variant:boolean:true"], env=self.env, check=True, capture_output=True)
+        self._start(["/usr/libexec/at-spi2-registryd"])
+
+        def registry():
+            result = subprocess.run(["dbus-send", "--bus=" + self.accessibility_bus, "--print-reply",
+                                     "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                     "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.atspi.Registry"],
+                                    env=self.env, capture_output=True, text=True)
+            return "boolean true" in result.stdout
+        _wait_until(registry, "the accessibility registry")

@@ -1,0 +1,346 @@
+#!/usr/bin/python3
+"""One learner's walk through Lintaro with nothing but the accessibility bus,
+as a screen reader would take it: every text of the main window and of the LEN
+lesson is read and compared with what the windows show, the LEN lesson is
+answered and closed, its grade and the average are read and heard, the About
+box and the code table are reported modal, a row of the code table is read.
+
+Usage: screen_reader_walk.py PROGRAM [--dump FILE]
+With --dump, the main window's tree before and after the graded lesson, and
+the lesson's own, are written to FILE."""
+
+import argparse
+import faulthandler
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import DesktopSession  # noqa: E402
+
+TIMEOUT = 20.0
+
+MAIN_CAPTION = "Функции обработки символьных переменных"
+INTRODUCTION = ("ФУНКЦИИ  ОБРАБОТКИ  СИМВОЛЬНЫХ ПЕРЕМЕННЫХ\n\n\n"
+                "      Для переменных символьного типа существует набор функций,     аналогичных    "
+                "функциям      для     обработки  числовых  данных. Это следующие функции:")
+CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
+
+
+def main_window_rows(grade, average):
+    """Every object of the main window that shows text, in the tree's order:
+    (role, name, description, text), text None where there is no Text interface."""
+    rows = [("frame", MAIN_CAPTION, "", None),
+            ("label", INTRODUCTION, "", INTRODUCTION)]
+    for caption in CAPTIONS:
+        shown = grade if caption == "LEN( )" else ""
+        rows += [("push button", caption, "", None),
+                 ("label", "Оценка " + caption, shown, shown)]
+    rows += [("label", "Оценка", "", None)] * 3
+    rows += [("label", "Средняя оценка равна  ", "", None),
+             ("label", "Средняя оценка", average, average),
+             ("menu item", "Файл", "", None),
+             ("menu item", "О программе...", "", None),
+             ("menu item", "Выход", "", None)]
+    return rows
+
+
+LEN_DESCRIPTION = ("LEN(строка)-возвращает количество символов в строке.\n"
+                   "Пример:    A$=\"МОЙ КОМПЬЮТЕР\"\n"
+                   "                    B=LEN(A$)\n"
+                   "                    Переменная B получает значение  13 .")
+
+LEN_LESSON_ROWS = [
+    ("dialog", "LEN( )", "", None),
+    ("label", LEN_DESCRIPTION, "", LEN_DESCRIPTION),
+    ("label", "Задание №1", "", None),
+    ("label", "A=LEN(\"ИНФОРМАТИКА\")", "", None),
+    ("label", "Переменная А получает значение   ", "", None),
+    ("label", "Задание №2", "", None),
+    ("label", "А$=\"ПРОЦЕССОР\"", "", None),
+    ("label", "B=LEN(A$)+3", "", None),
+    ("label", "Переменная B получает значение", "", None),
+    ("label", "Задание №3", "", None),
+    ("label", "A$=\"ДИСК\"", "", None),
+    ("label", "B=LEN(\"ГИБКИЙ \"+A$)", "", None),
+    ("label", "Переменная B получает значение", "", None),
+    ("text", "Задание №1: Переменная А получает значение", "A=LEN(\"ИНФОРМАТИКА\")", ""),
+    ("text", "Задание №2: Переменная B получает значение", "А$=\"ПРОЦЕССОР\"; B=LEN(A$)+3", ""),
+    ("text", "Задание №3: Переменная B получает значение", "A$=\"ДИСК\"; B=LEN(\"ГИБКИЙ \"+A$)", ""),
+]
+
+# Two right answers and one wrong: grade 2 + 2.
+LEN_ANSWERS = ["11", "12", "10"]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Reader:
+    """The screen reader's side: finds objects on the bus and waits for them."""
+
+    def __init__(self, program):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.GLib = GLib
+        self.context = GLib.MainContext.default()
+        self.program = program
+        self._bus = None  # a connection of our own for calls whose reply is not awaited
+        self.inserted = []  # (object name, inserted text) of every text-changed:insert heard
+        self.notifications = []  # names of the notifications shown
+        pyatspi.Registry.registerEventListener(self._on_text_inserted, "object:text-changed:insert")
+        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
+        self.application = self.wait_for(self._find_application, "the program on the accessibility bus")
+
+    # An event can name an object that is gone by the time it is read (a window
+    # that closed); such an event tells nothing.
+    def _on_text_inserted(self, event):
+        try:
+            self.inserted.append((event.source.name, event.any_data))
+        except self.GLib.Error:
+            pass
+
+    def _on_showing(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION:
+                self.notifications.append(event.source.name)
+        except self.GLib.Error:
+            pass
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def wait_for(self, probe, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            check(self.program.poll() is None, "the program ended while waiting for %s" % what)
+            try:
+                value = probe()
+            except Exception:  # an object that went away between two calls
+                value = None
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("waited %.0f s for %s" % (timeout, what))
+            time.sleep(0.02)
+
+    def _find_application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.name == "Lintaro" and app.childCount:
+                return app
+        return None
+
+    def showing(self, obj):
+        return obj.getState().contains(self.pyatspi.STATE_SHOWING)
+
+    def window(self, name, showing=True):
+        def probe():
+            for index in range(self.application.childCount):
+                child = self.application.getChildAtIndex(index)
+                if child.name == name and self.showing(child) == showing:
+                    return child
+            return None if showing else self._absent(name)
+        return self.wait_for(probe, "window %r %s" % (name, "shown" if showing else "hidden"))
+
+    def _absent(self, name):
+        names = [self.application.getChildAtIndex(i).name for i in range(self.application.childCount)]
+        return name not in names
+
+    def descendants(self, obj):
+        for index in range(obj.childCount):
+            child = obj.getChildAtIndex(index)
+            yield child
+            yield from self.descendants(child)
+
+    def find(self, root, role, name):
+        for obj in self.descendants(root):
+            if obj.getRoleName() == role and obj.name == name:
+                return obj
+        raise Failure("no %s named %r in %r" % (role, name, root.name))
+
+    def text_of(self, obj):
+        try:
+            text = obj.queryText()
+        except NotImplementedError:
+            return None
+        return text.getText(0, -1)
+
+    def row_of(self, obj):
+        return (obj.getRoleName(), obj.name, obj.description, self.text_of(obj))
+
+    def text_rows(self, window):
+        """The window and every object in it that has a name, a description or a text."""
+        rows = [self.row_of(window)]
+        for obj in self.descendants(window):
+            row = self.row_of(obj)
+            if row[1] or row[2] or row[3] is not None:
+                rows.append(row)
+        return rows
+
+    def press(self, obj):
+        action = obj.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check("Press" in names, "%r offers no Press action, only %r" % (obj.name, names))
+        action.doAction(names.index("Press"))
+
+    def press_without_waiting(self, session, obj):
+        """Presses obj and goes on before the reply: an item that opens a modal
+        box answers only when the box has closed."""
+        from gi.repository import Gio, GLib
+        action = obj.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check("Press" in names, "%r offers no Press action, only %r" % (obj.name, names))
+        if self._bus is None:
+            self._bus = Gio.DBusConnection.new_for_address_sync(
+                session.accessibility_bus,
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        self._bus.call(obj.app.bus_name, obj.path, "org.a11y.atspi.Action", "DoAction",
+                       GLib.Variant("(i)", (names.index("Press"),)), None, Gio.DBusCallFlags.NONE,
+                       int(TIMEOUT * 1000), None, None)
+
+    def modal(self, obj):
+        return obj.getState().contains(self.pyatspi.STATE_MODAL)
+
+    def dump(self, obj, depth=0):
+        row = self.row_of(obj)
+        states = [self.pyatspi.stateToString(s) for s in obj.getState().getStates()
+                  if s in (self.pyatspi.STATE_FOCUSED, self.pyatspi.STATE_MODAL, self.pyatspi.STATE_ACTIVE)]
+        line = "  " * depth + "[%s] %r" % (row[0], row[1])
+        if row[2]:
+            line += " description=%r" % row[2]
+        if row[3] is not None and row[3] != row[1]:
+            line += " text=%r" % row[3]
+        if not obj.getState().contains(self.pyatspi.STATE_ENABLED):
+            states.append("disabled")
+        if states:
+            line += " (%s)" % ", ".join(states)
+        lines = [line]
+        for index in range(obj.childCount):
+            lines += self.dump(obj.getChildAtIndex(index), depth + 1)
+        return lines
+
+
+def compare_rows(what, actual, expected):
+    if actual == expected:
+        return
+    lines = ["%s: the texts read differ from the texts shown" % what]
+    for index in range(max(len(actual), len(expected))):
+        got = actual[index] if index < len(actual) else "(nothing)"
+        want = expected[index] if index < len(expected) else "(nothing)"
+        if got != want:
+            lines.append("  object %d: read %r, expected %r" % (index, got, want))
+    raise Failure("\n".join(lines))
+
+
+def close_through_window_manager(session, reader, caption):
+    """Asks the window manager to close the window with this caption, as its
+    close button and Alt+F4 do; the window is listed once the manager has taken it."""
+    def closed():
+        return subprocess.run(["wmctrl", "-F", "-c", caption], env=session.env, capture_output=True).returncode == 0
+    reader.wait_for(closed, "the window manager to take window %r" % caption)
+
+
+def walk(session, reader, dump_lines):
+    main = reader.window(MAIN_CAPTION)
+    compare_rows("main window at start", reader.text_rows(main), main_window_rows("", ""))
+    dump_lines += ["Main window at start:"] + reader.dump(main)
+
+    # The LEN lesson: found by its name, pressed, read whole, answered.
+    reader.press(reader.find(main, "push button", "LEN( )"))
+    lesson = reader.window("LEN( )")
+    compare_rows("LEN lesson", reader.text_rows(lesson), LEN_LESSON_ROWS)
+    check(not reader.modal(lesson), "the lesson window is reported modal")
+    edits = [obj for obj in reader.descendants(lesson) if obj.getRoleName() == "text"]
+    for edit, answer in zip(edits, LEN_ANSWERS):
+        check(edit.queryEditableText().setTextContents(answer), "%r refused its text" % edit.name)
+    reader.wait_for(lambda: [reader.text_of(edit) for edit in edits] == LEN_ANSWERS, "the answers in the edits")
+    dump_lines += ["", "LEN lesson with its answers:"] + reader.dump(lesson)
+
+    # Closing grades it: the cell and the average are read, and their change is heard.
+    close_through_window_manager(session, reader, "LEN( )")
+    reader.window("LEN( )", showing=False)
+    cell = reader.find(main, "label", "Оценка LEN( )")
+    average = reader.find(main, "label", "Средняя оценка")
+    reader.wait_for(lambda: reader.text_of(cell) == "4" and reader.text_of(average) == "4.0",
+                    "the grade 4 and the average 4.0")
+    reader.wait_for(lambda: ("Оценка LEN( )", "4") in reader.inserted and ("Средняя оценка", "4.0") in reader.inserted,
+                    "the cells' texts to change")
+    reader.wait_for(lambda: "Оценка LEN( ) 4. Средняя оценка 4.0" in reader.notifications,
+                    "the grade and the average to be announced")
+    compare_rows("main window after the lesson", reader.text_rows(main), main_window_rows("4", "4.0"))
+    dump_lines += ["", "Main window after the LEN lesson (answers 11, 12, 10):"] + reader.dump(main)
+
+    # The About box is modal while it is shown; its OK closes it.
+    reader.press_without_waiting(session, reader.find(main, "menu item", "О программе..."))
+    about = reader.window("About")
+    check(reader.modal(about), "the About box is not reported modal")
+    reader.find(about, "label", "Product Name: Lintaro")
+    reader.find(about, "label", "Version: 1.0")
+    reader.press(reader.find(about, "push button", "OK"))
+    reader.window("About", showing=False)
+
+    # The code table, from the CHR$ lesson: modal, its title and its first row read.
+    reader.press(reader.find(main, "push button", "CHR$( )"))
+    chr_lesson = reader.window("CHR$( )")
+    reader.press(reader.find(chr_lesson, "push button", "Коды"))
+    table = reader.window("Коды  символов")
+    check(reader.modal(table), "the code table is not reported modal")
+    texts = [reader.text_of(obj) for obj in reader.descendants(table) if reader.text_of(obj) is not None]
+    check(len(texts) == 5, "the code table shows %d texts, expected a title and four columns" % len(texts))
+    check(texts[0].split("\n")[0] == "Коды символов", "the code table's title reads %r" % texts[0])
+    first_row = [column.split("\n")[0] for column in texts[1:]]
+    check(first_row == ["A", "65", "N", "78"], "the code table's first row reads %r" % first_row)
+    last_row = [column.split("\n")[12] for column in texts[1:]]
+    check(last_row == ["M", "77", "Z", "90"], "the code table's last row reads %r" % last_row)
+    close_through_window_manager(session, reader, "Коды  символов")
+    reader.window("Коды  символов", showing=False)
+    check(not reader.modal(table), "the closed code table is still reported modal")
+
+    # Exit from the menu ends the program.
+    reader.press(reader.find(main, "menu item", "Выход"))
+
+
+def main():
+    # A run ended from outside says by which signal, and where it stood.
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        faulthandler.register(number, chain=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--dump")
+    args = parser.parse_args()
+
+    with DesktopSession() as session:
+        os.environ.update(session.env)
+        program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                          "QT_QPA_PLATFORM": "xcb"})
+        dump_lines = []
+        try:
+            walk(session, Reader(program), dump_lines)
+            status = program.wait(timeout=TIMEOUT)
+            check(status == 0, "the program ended with status %d" % status)
+        except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+            return 1
+        finally:
+            if args.dump:
+                with open(args.dump, "w") as out:
+                    out.write("\n".join(dump_lines) + "\n")
+    print("screen-reader walk passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
