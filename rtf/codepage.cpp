@@ -2,9 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
 
 namespace lintaro::rtf {
 namespace {
@@ -71,34 +71,50 @@ TByteTable SymbolTable() {
     return table;
 }
 
+// Each table is built the first time its code page is asked for.
 const TByteTable& TableFor(int charset) {
-    static const TByteTable Cyrillic = TableFromIconv("CP1251");
-    static const TByteTable Western = TableFromIconv("CP1252");
-    static const TByteTable Symbol = SymbolTable();
     switch (charset) {
-        case CyrillicCharset: return Cyrillic;
-        case SymbolCharset: return Symbol;
-        default: return Western;
+        case CyrillicCharset: {
+            static const TByteTable Cyrillic = TableFromIconv("CP1251");
+            return Cyrillic;
+        }
+        case SymbolCharset: {
+            static const TByteTable Symbol = SymbolTable();
+            return Symbol;
+        }
+        default: {
+            static const TByteTable Western = TableFromIconv("CP1252");
+            return Western;
+        }
     }
 }
 
-// Character to byte; where a table holds a character twice the lower byte wins.
-using TReverseTable = std::unordered_map<char32_t, std::uint8_t>;
+// Character to byte, sorted by character; where a table holds a character
+// twice the lower byte comes first, and wins.
+using TReverseTable = std::array<std::pair<char32_t, std::uint8_t>, 256>;
 
 TReverseTable Reverse(const TByteTable& table) {
     TReverseTable reverse;
-    for (int b = 255; b >= 0; --b) reverse[table[b]] = std::uint8_t(b);
+    for (int b = 0; b < 256; ++b) reverse[b] = {table[b], std::uint8_t(b)};
+    std::stable_sort(reverse.begin(), reverse.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return reverse;
 }
 
 const TReverseTable& ReverseTableFor(int charset) {
-    static const TReverseTable Cyrillic = Reverse(TableFor(CyrillicCharset));
-    static const TReverseTable Western = Reverse(TableFor(WesternCharset));
-    static const TReverseTable Symbol = Reverse(TableFor(SymbolCharset));
     switch (charset) {
-        case CyrillicCharset: return Cyrillic;
-        case SymbolCharset: return Symbol;
-        default: return Western;
+        case CyrillicCharset: {
+            static const TReverseTable Cyrillic = Reverse(TableFor(CyrillicCharset));
+            return Cyrillic;
+        }
+        case SymbolCharset: {
+            static const TReverseTable Symbol = Reverse(TableFor(SymbolCharset));
+            return Symbol;
+        }
+        default: {
+            static const TReverseTable Western = Reverse(TableFor(WesternCharset));
+            return Western;
+        }
     }
 }
 
@@ -111,8 +127,9 @@ std::optional<std::uint8_t> EncodeChar(int charset, char32_t ch) {
     if (ch < 0x80 && charset != SymbolCharset) return std::uint8_t(ch);
     if (ch == Undefined) return std::nullopt;
     const TReverseTable& reverse = ReverseTableFor(charset);
-    const auto found = reverse.find(ch);
-    if (found == reverse.end()) return std::nullopt;
+    const auto found = std::lower_bound(reverse.begin(), reverse.end(), ch,
+                                        [](const auto& entry, char32_t c) { return entry.first < c; });
+    if (found == reverse.end() || found->first != ch) return std::nullopt;
     return found->second;
 }
 

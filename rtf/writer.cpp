@@ -1,6 +1,5 @@
 #include "rtf/writer.h"
 
-#include <cstdio>
 #include <map>
 #include <tuple>
 
@@ -56,9 +55,10 @@ private:
 };
 
 void AppendHexByte(std::string& out, std::uint8_t byte) {
-    char escape[5];
-    std::snprintf(escape, sizeof escape, "\\'%02x", byte);
-    out += escape;
+    static constexpr char Digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += Digits[byte >> 4];
+    out += Digits[byte & 0xF];
 }
 
 // \uN takes a signed 16-bit N; characters beyond the BMP go as a surrogate pair.

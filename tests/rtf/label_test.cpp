@@ -112,6 +112,38 @@ TEST_F(RtfLabel, EmptyParagraphTakesTheHeightOfItsMark) {
     EXPECT_EQ(large->VisibleLines(), QStringList({""}));
 }
 
+struct TSameDrawingCase {
+    const char* Name;
+    const char* Body;
+    const char* Reference;  // the same with a no-break space, which gets a font of its own
+};
+
+// Blanks and empty paragraphs draw nothing, yet their font's size sets how far
+// the text after them starts and how tall their lines are.
+TEST_F(RtfLabel, BlanksAndEmptyParagraphsKeepTheirFontsMetrics) {
+    const TSameDrawingCase cases[] = {
+        {"blanks smaller than the text after them", R"(\fs24    \fs28 text\par next)",
+         R"(\fs24   \~\fs28 text\par next)"},
+        {"blanks larger than the text after them", R"(\fs48    \fs28 text\par next)",
+         R"(\fs48   \~\fs28 text\par next)"},
+        {"blanks alone on their line", R"(\fs28 text\line\fs24    \par\fs28 next)",
+         R"(\fs28 text\line\fs24\~  \par\fs28 next)"},
+        {"blanks in a centred paragraph", R"(\qc\fs20   \fs28 text)", R"(\qc\fs20  \~\fs28 text)"},
+        {"empty paragraph smaller than the text", R"(\fs18\par\b\fs18\par\b0\fs28 text)",
+         R"(\fs18\~\par\b\fs18\~\par\b0\fs28 text)"},
+        {"empty paragraph larger than the text", R"(\fs56\par\fs28 text)", R"(\fs56\~\par\fs28 text)"},
+    };
+    for (const TSameDrawingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRTFLabel* label = MakeLabel({0, 0, 200, 120}, c.Body);
+        TRTFLabel* reference = MakeLabel({0, 0, 200, 120}, c.Reference);
+        EXPECT_EQ(label->VisibleLines().size(), reference->VisibleLines().size());
+        EXPECT_EQ(Grab(label), Grab(reference));
+        delete label;
+        delete reference;
+    }
+}
+
 TEST_F(RtfLabel, LaysOutAgainWhenItsWidthChanges) {
     TRTFLabel* label = MakeLabel({0, 0, 300, 100}, R"(aaaa bbbb cccc)");
     EXPECT_EQ(label->VisibleLines(), QStringList({"aaaa bbbb cccc"}));
