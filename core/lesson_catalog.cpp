@@ -5,6 +5,7 @@
 
 #include "core/lesson_descriptions.h"
 #include "core/lesson_phrases.h"
+#include "rtf/writer.h"
 
 namespace lintaro {
 namespace {
@@ -29,7 +30,7 @@ struct TLessonRow {
 // the learner sees them, and the keys follow the learner's reading of them.
 constexpr TLessonRow LessonRows[LessonCount] = {
     {"LEN", "TForm2", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 0,
       .Signature = "LEN(строка)",
       .Definition = "-возвращает количество символов в строке.",
@@ -41,7 +42,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {"А$=\"ПРОЦЕССОР\"", "B=LEN(A$)+3", "B", "12"},
        {"A$=\"ДИСК\"", "B=LEN(\"ГИБКИЙ \"+A$)", "B", "11"}}}},
     {"LEFT$", "TForm3", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 0,
       .Signature = "LEFT$(строка, количество)",
       .Definition = "-копирует из строки слева заданное количество символов.",
@@ -53,7 +54,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {"А$=\"МЫШЬ\"", "B$=LEFT$(A$+\"+КЛАВИАТУРА\",9)+\"А\"", "B$", "\"МЫШЬ+КЛАВА\""},
        {"A$=\"ПАПКА\"", "B$=LEFT$(\"LEN(A$)\",LEN(A$)-2)", "B$", "\"LEN\""}}}},
     {"RIGHT$", "TForm4", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 0,
       .Signature = "RIGHT$(строка, количество)",
       .Definition = "-копирует из строки справа заданное количество символов.",
@@ -65,7 +66,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {"А=5", "B$=RIGHT$(\"ТАБЛИЦА\",A-SQR(4))", "B$", "\"ИЦА\""},
        {"A$=\"ЛОГИКА\"", "B$=RIGHT$(LEFT$(A$,4),2)", "B$", "\"ГИ\""}}}},
     {"MID$", "TForm5", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 5,
       .Signature = "МID$(строка, позиция, количество)",
       .Definition = "-копирует из строки с заданной позиции заданное количество символов.",
@@ -77,7 +78,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {"А=4", "B$=MID$(\"ПРИНТЕР\",A , A/2)", "B$", "\"НТ\""},
        {"A$=\"ДИСК\"", "B$=MID$(A$,3,4)", "B$", "\"СК\""}}}},
     {"INSTR", "TForm6", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 3,
       .Signature = "INSTR(позиция, строка1, строка2)",
       .Definition = "-определяет номер позиции первого вхождения строки2 в строку1, начав поиск с заданной позиции.",
@@ -89,7 +90,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {"А$=\"РО\"", "B=INSTR(6,\"ПРОГРАММИРОВАНИЕ\", A$)", "B", "10"},
        {"A$=\"СОРТИРОВКА\"", "B=INSTR(A$,\"Р\")", "B", "3"}}}},
     {"CHR$", "TForm7", true,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 2,
       .Signature = "CHR$(код)",
       .Definition = "-возвращает символ с соответствующим кодом",
@@ -102,7 +103,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {"А=81", "B$=CHR$(60+SQR(81))", "B$", "\"E\""},
        {nullptr, "A$=CHR$(ASC(\"ЭВМ\"))", "A$", "\"Э\""}}}},
     {"ASC", "TForm8", true,
-     {.DefinitionAlignment = TRtfAlignment::Left,
+     {.DefinitionAlignment = rtf::TAlignment::Left,
       .LeadingBlanks = 14,
       .Signature = "ASC(строка)",
       .Definition = "-возвращает код первого символа строки.",
@@ -115,7 +116,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {nullptr, "A=ASC(CHR$(70))", "A", "70"},
        {"A$=\"IBM PC\"", "B=ASC(RIGHT$(A$, 4))", "B", "77"}}}},
     {"STR$", "TForm10", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 5,
       .Signature = "STR$(число)",
       .Definition = "-превращает число в строку символов оставляя место для знака.",
@@ -127,7 +128,7 @@ constexpr TLessonRow LessonRows[LessonCount] = {
        {nullptr, "B$=\"Q:\"+STR$(SQR(36))", "B$", "\"Q: 6\""},
        {"A$=\"3\"", "B$=STR$(VAL(A$))", "B$", "\" 3\""}}}},
     {"VAL", "TForm11", false,
-     {.DefinitionAlignment = TRtfAlignment::Center,
+     {.DefinitionAlignment = rtf::TAlignment::Center,
       .LeadingBlanks = 5,
       .Signature = "VAL(строка)",
       .Definition = "-превращает строку в число до тех пор пока это возможно.",
@@ -175,9 +176,7 @@ std::array<TLesson, LessonCount> BuildCatalog() {
 
 }  // namespace
 
-std::string TLesson::Description() const {
-    return BuildLessonDescription(LessonRows[Number - 1].Description);
-}
+std::string TLesson::Description() const { return rtf::WriteRtf(LessonDescriptionDocument(Number)); }
 
 const std::array<TLesson, LessonCount>& LessonCatalog() {
     static const std::array<TLesson, LessonCount> catalog = BuildCatalog();
@@ -187,6 +186,11 @@ const std::array<TLesson, LessonCount>& LessonCatalog() {
 const TLesson& LessonByNumber(int number) {
     if (number < 1 || number > LessonCount) throw std::out_of_range("no lesson " + std::to_string(number));
     return LessonCatalog()[number - 1];
+}
+
+rtf::TDocument LessonDescriptionDocument(int number) {
+    LessonByNumber(number);  // throws for a number outside 1..9
+    return DescriptionDocument(LessonRows[number - 1].Description);
 }
 
 }  // namespace lintaro

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lesson.h"
+#include "rtf/document.h"
 
 namespace lintaro {
 
@@ -11,5 +12,8 @@ const std::array<TLesson, LessonCount>& LessonCatalog();
 
 // The lesson with the given Number (1..9); throws std::out_of_range otherwise.
 const TLesson& LessonByNumber(int number);
+
+// The document that lesson Number's Description holds as RTF.
+rtf::TDocument LessonDescriptionDocument(int number);
 
 }  // namespace lintaro

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "core/rtf_writer.h"
+#include "rtf/document.h"
 
 namespace lintaro {
 
 // What a lesson's description says: the definition of the function and a
 // worked example with its result. The look of the document is the same for
-// every lesson and lies with BuildLessonDescription.
+// every lesson and lies with DescriptionDocument.
 struct TDescriptionContent {
-    TRtfAlignment DefinitionAlignment = TRtfAlignment::Center;
+    rtf::TAlignment DefinitionAlignment = rtf::TAlignment::Center;
     int LeadingBlanks = 0;         // bold blanks before the signature
     std::string_view Signature;    // bold: the function with its arguments
     std::string_view Definition;   // regular: a hyphen-minus and the sentence
@@ -23,7 +22,7 @@ struct TDescriptionContent {
     std::string_view ResultValue;
 };
 
-// The description as an RTF document: definition, two example lines, result.
-std::string BuildLessonDescription(const TDescriptionContent& content);
+// The description document: definition, two example lines, result.
+rtf::TDocument DescriptionDocument(const TDescriptionContent& content);
 
 }  // namespace lintaro

@@ -1,9 +1,5 @@
 #include "core/rtf_fonts.h"
 
-#include <optional>
-
-#include "core/codepage.h"
-
 namespace lintaro {
 namespace {
 
@@ -15,27 +11,27 @@ bool IsLatinLetter(char32_t ch) {
 }
 
 // The face a character asks for; none for blanks, digits and punctuation.
-std::optional<TRtfFont> FaceFor(char32_t ch) {
+rtf::TFontRef FaceFor(char32_t ch) {
     if (IsCyrillic(ch)) return TimesNewRomanCyr;
     if (IsLatinLetter(ch)) return TimesNewRoman;
-    return std::nullopt;
+    return nullptr;
 }
 
 }  // namespace
 
-std::vector<TRtfRun> TimesRuns(std::string_view text, const TRtfFormat& style) {
-    std::vector<TRtfRun> runs;
+std::vector<rtf::TRun> TimesRuns(std::string_view text, const rtf::TFormat& style) {
+    std::vector<rtf::TRun> runs;
     std::u32string pending;
-    std::optional<TRtfFont> face;
+    rtf::TFontRef face;
     auto flush = [&] {
-        TRtfFormat format = style;
-        format.Font = face.value_or(TimesNewRomanCyr);
-        runs.push_back({EncodeUtf8(pending), format});
+        rtf::TFormat format = style;
+        format.Font = face ? face : TimesNewRomanCyr;
+        runs.push_back({rtf::EncodeUtf8(pending), format});
         pending.clear();
     };
-    for (char32_t ch : DecodeUtf8(text)) {
-        const std::optional<TRtfFont> wanted = FaceFor(ch);
-        if (wanted && face && *wanted != *face) flush();
+    for (char32_t ch : rtf::DecodeUtf8(text)) {
+        const rtf::TFontRef wanted = FaceFor(ch);
+        if (wanted && face && wanted != face) flush();
         if (wanted) face = wanted;
         pending.push_back(ch);
     }

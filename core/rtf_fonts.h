@@ -3,21 +3,25 @@
 #include <string_view>
 #include <vector>
 
-#include "core/rtf_writer.h"
+#include "rtf/codepage.h"
+#include "rtf/document.h"
 
 namespace lintaro {
 
-// Times New Roman in its Cyrillic (Windows-1251) and Western character sets,
-// and the Symbol font, as the program's documents name them.
-inline const TRtfFont TimesNewRomanCyr{"Times New Roman Cyr", 204, "Times New Roman"};
-inline const TRtfFont TimesNewRoman{"Times New Roman", 0, ""};
-inline const TRtfFont SymbolFont{"Symbol", 2, ""};
+// The faces the program's documents name: Times New Roman in its Cyrillic
+// (Windows-1251) and Western character sets, the Symbol font, and Arial in
+// its Cyrillic set, so that Russian titles need no \u escapes.
+inline const rtf::TFontRef TimesNewRomanCyr = rtf::MakeFont(
+    {.Name = "Times New Roman Cyr", .Charset = rtf::CyrillicCharset, .UnderlyingName = "Times New Roman"});
+inline const rtf::TFontRef TimesNewRoman = rtf::MakeFont({.Name = "Times New Roman", .Charset = rtf::WesternCharset});
+inline const rtf::TFontRef SymbolFont = rtf::MakeFont({.Name = "Symbol", .Charset = rtf::SymbolCharset});
+inline const rtf::TFontRef ArialFont = rtf::MakeFont({.Name = "Arial", .Charset = rtf::CyrillicCharset});
 
 // Splits a text into runs of the given style in Times New Roman: Cyrillic
 // letters in its Cyrillic face, other letters in its Western face. Blanks,
 // digits and punctuation stay in the run they stand in; those before the
 // first letter join it, and a text without letters is one Cyrillic-face run.
 // The style's own font is ignored.
-std::vector<TRtfRun> TimesRuns(std::string_view text, const TRtfFormat& style);
+std::vector<rtf::TRun> TimesRuns(std::string_view text, const rtf::TFormat& style);
 
 }  // namespace lintaro

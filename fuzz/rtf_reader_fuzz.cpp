@@ -1,17 +1,23 @@
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
-#include "platform/rtf/rtf_document.h"
+#include "rtf/reader.h"
+#include "rtf/writer.h"
 
-// Feeds every input to the RTF reader and touches what it returns, so that
-// a bad string or size in the result shows up under the sanitizers.
+// Feeds every input to the RTF reader, then writes what it read and reads
+// that again: the sanitizers see a bad string or size in either direction,
+// and a document that does not read back as it was written stops the run.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const lintaro::rtf::TDocument document =
         lintaro::rtf::ReadRtf(std::string_view(reinterpret_cast<const char*>(data), size));
-    std::size_t total = 0;
-    for (const auto& paragraph : document.Paragraphs) {
-        total += paragraph.Text().size() + paragraph.MarkFormat.FontName.size();
+    const std::string written = lintaro::rtf::WriteRtf(document);
+    if (!(lintaro::rtf::ReadRtf(written) == document)) {
+        std::fprintf(stderr, "The document reads back otherwise than it was written:\n%s\n", written.c_str());
+        std::abort();
     }
-    return total == static_cast<std::size_t>(-1) ? 1 : 0;
+    return 0;
 }

@@ -82,8 +82,9 @@ QString ResolveFace(const QString& face, const QStringList& installedFamilies) {
         // A family that more than one foundry ships is listed as "Family [Foundry]".
         const bool installed = std::any_of(installedFamilies.begin(), installedFamilies.end(),
                                            [&face](const QString& family) {
-                                               return family.section(QStringLiteral(" ["), 0, 0)
-                                                          .compare(face, Qt::CaseInsensitive) == 0;
+                                               if (!family.startsWith(face, Qt::CaseInsensitive)) return false;
+                                               const QStringView rest = QStringView(family).mid(face.size());
+                                               return rest.isEmpty() || rest.startsWith(u" [");
                                            });
         return installed ? face : QString::fromLatin1(s.Substitute);
     }

@@ -12,9 +12,5 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs} CTEST_PAR
 cmake --workflow --preset test
 cmake --workflow --preset sanitize
 
-# The RTF reader's fuzz target still builds, and a short run from a fixed seed finds nothing.
-cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j"$jobs"
-mkdir -p build/fuzz/corpus && cp fuzz/corpus/* build/fuzz/corpus/
-build/fuzz/rtf_reader_fuzz -seed=1 -dict=fuzz/rtf.dict -max_len=8192 -timeout=5 -max_total_time=20 \
-    -print_final_stats=0 -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 3
+# The RTF reader's fuzz runs: fixed numbers of inputs from a fixed seed and a fresh copy of the kept corpus.
+cmake --workflow --preset fuzz

@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
-#include "ui/document_fonts.h"
+#include "core/document_palette.h"
+#include "core/rtf_fonts.h"
+#include "rtf/writer.h"
 
 namespace lintaro::ui {
 
@@ -22,25 +24,30 @@ constexpr TColumn Columns[CodeTableColumnCount] = {
 
 }  // namespace
 
-std::string CodeTableTitleRtf() {
-    const TRtfFormat title{ArialFont, 10, true, true, false, TRtfColor{0, 128, 64}};
-    const TRtfFormat plain{ArialFont, 8, false, false, false, std::nullopt};
-    return WriteRtf({
-        {TRtfAlignment::Center, {{"Коды символов", title}}, title},
-        {TRtfAlignment::Left, {}, plain},
-    });
+rtf::TDocument CodeTableTitleDocument() {
+    const rtf::TFormat title{
+        .Font = ArialFont, .SizeHalfPoints = 20, .Bold = true, .Italic = true, .Color = palette::SeaGreen};
+    const rtf::TFormat plain{.Font = ArialFont, .SizeHalfPoints = 16};
+    return {{
+        {rtf::TAlignment::Center, {{"Коды символов", title}}, title},
+        {rtf::TAlignment::Left, {}, plain},
+    }};
 }
 
-std::string CodeTableColumnRtf(int column) {
+std::string CodeTableTitleRtf() { return rtf::WriteRtf(CodeTableTitleDocument()); }
+
+rtf::TDocument CodeTableColumnDocument(int column) {
     if (column < 0 || column >= CodeTableColumnCount) throw std::out_of_range("code table column");
     const TColumn& c = Columns[column];
-    const TRtfFormat entry{ArialFont, 8, true, false, false, std::nullopt};
-    std::vector<TRtfParagraph> rows;
+    const rtf::TFormat entry{.Font = ArialFont, .SizeHalfPoints = 16, .Bold = true};
+    rtf::TDocument rows;
     for (int code = c.FirstCode; code < c.FirstCode + CodeTableRowCount; ++code) {
         std::string text = c.ShowsLetters ? std::string(1, static_cast<char>(code)) : std::to_string(code);
-        rows.push_back({TRtfAlignment::Left, {{std::move(text), entry}}, entry});
+        rows.Paragraphs.push_back({rtf::TAlignment::Left, {{std::move(text), entry}}, entry});
     }
-    return WriteRtf(rows);
+    return rows;
 }
+
+std::string CodeTableColumnRtf(int column) { return rtf::WriteRtf(CodeTableColumnDocument(column)); }
 
 }  // namespace lintaro::ui

@@ -3,7 +3,7 @@
 #include "core/lesson.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/rtf/rtf_label.h"
+#include "platform/rtf_label.h"
 
 namespace lintaro::ui {
 

@@ -1,37 +1,36 @@
 #include "ui/main_introduction.h"
 
-#include "ui/document_fonts.h"
+#include "core/document_palette.h"
+#include "core/rtf_fonts.h"
+#include "rtf/writer.h"
 
 namespace lintaro::ui {
 
-namespace {
+using rtf::TAlignment;
+using rtf::TFormat;
 
-constexpr TRtfColor Blue{0, 0, 255};
-constexpr TRtfColor Teal{0, 128, 192};
-
-TRtfFormat Format(const TRtfFont& font, int sizePt, bool emphasised, TRtfColor color) {
-    return TRtfFormat{font, sizePt, emphasised, false, emphasised, color};
-}
-
-}  // namespace
-
-std::string MainIntroductionRtf() {
-    const TRtfFormat heading = Format(TimesNewRomanCyr, 16, true, Blue);
-    const TRtfFormat spacer = Format(TimesNewRomanCyr, 9, true, Blue);
-    const TRtfFormat bodyIndent = Format(TimesNewRomanCyr, 12, false, Teal);
-    const TRtfFormat body = Format(TimesNewRomanCyr, 14, false, Teal);
-    const TRtfFormat bodyMark = Format(ArialFont, 14, false, Blue);
-    return WriteRtf({
-        {TRtfAlignment::Center, {{"ФУНКЦИИ  ОБРАБОТКИ  СИМВОЛЬНЫХ ПЕРЕМЕННЫХ", heading}}, heading},
-        {TRtfAlignment::Center, {}, spacer},
-        {TRtfAlignment::Center, {}, spacer},
-        {TRtfAlignment::Left,
+rtf::TDocument MainIntroductionDocument() {
+    const TFormat heading{
+        .Font = TimesNewRomanCyr, .SizeHalfPoints = 32, .Bold = true, .Underline = true, .Color = palette::Blue};
+    TFormat spacer = heading;
+    spacer.SizeHalfPoints = 18;
+    const TFormat bodyIndent{.Font = TimesNewRomanCyr, .SizeHalfPoints = 24, .Color = palette::SkyBlue};
+    TFormat body = bodyIndent;
+    body.SizeHalfPoints = 28;
+    const TFormat bodyMark{.Font = ArialFont, .SizeHalfPoints = 28, .Color = palette::Blue};
+    return {{
+        {TAlignment::Center, {{"ФУНКЦИИ  ОБРАБОТКИ  СИМВОЛЬНЫХ ПЕРЕМЕННЫХ", heading}}, heading},
+        {TAlignment::Center, {}, spacer},
+        {TAlignment::Center, {}, spacer},
+        {TAlignment::Left,
          {{"    ", bodyIndent},
           {"  Для переменных символьного типа существует набор функций,     аналогичных    "
            "функциям      для     обработки  числовых  данных. Это следующие функции:",
            body}},
          bodyMark},
-    });
+    }};
 }
+
+std::string MainIntroductionRtf() { return rtf::WriteRtf(MainIntroductionDocument()); }
 
 }  // namespace lintaro::ui

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "rtf/document.h"
+
 namespace lintaro::ui {
 
-// The main window's introduction: the heading and the paragraph above the lesson buttons, as RTF.
+// The main window's introduction: the heading and the paragraph above the lesson buttons.
+rtf::TDocument MainIntroductionDocument();
 std::string MainIntroductionRtf();
 
 }  // namespace lintaro::ui

@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/rtf/rtf_label.h"
+#include "platform/rtf_label.h"
 
 namespace lintaro::ui {
 

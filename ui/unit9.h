@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/form.h"
-#include "platform/rtf/rtf_label.h"
+#include "platform/rtf_label.h"
 
 namespace lintaro::ui {
 

@@ -5,7 +5,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/rtf/rtf_label.h"
+#include "platform/rtf_label.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {

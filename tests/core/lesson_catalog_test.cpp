@@ -7,11 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "core/codepage.h"
 #include "core/lesson_catalog.h"
+#include "rtf/codepage.h"
 
 namespace lintaro {
 namespace {
+
+using rtf::DecodeUtf8;
+using rtf::EncodeChar;
+using rtf::EncodeUtf8;
 
 const std::string PromptStart = "Переменная ";
 const std::string PromptEnd = " получает значение";

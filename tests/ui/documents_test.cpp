@@ -1,7 +1,7 @@
 #include <QStringList>
 
 #include "core/lesson_catalog.h"
-#include "platform/rtf/rtf_document.h"
+#include "rtf/document.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"
@@ -11,10 +11,10 @@
 namespace lintaro::ui::test {
 namespace {
 
-using rtf::TCharFormat;
+using rtf::TAlignment;
 using rtf::TDocument;
+using rtf::TFormat;
 using rtf::TParagraph;
-using rtf::TParagraphAlignment;
 using rtf::TRgb;
 
 class DocumentsTest : public LintaroTest {};
@@ -30,16 +30,17 @@ std::vector<TParagraph> Paragraphs(const TDocument& document, std::size_t expect
     return paragraphs;
 }
 
-std::string TextOfRuns(const TParagraph& paragraph, const std::function<bool(const TCharFormat&)>& pick) {
+std::string TextOfRuns(const TParagraph& paragraph, const std::function<bool(const TFormat&)>& pick) {
     std::string text;
     for (const auto& run : paragraph.Runs)
         if (pick(run.Format)) text += run.Text;
     return text;
 }
 
-bool IsTimesNewRoman(const TCharFormat& f) {
-    return f.FontName == "Times New Roman" ||
-           (f.FontName == "Times New Roman Cyr" && f.UnderlyingName == "Times New Roman" && f.Charset == 204);
+bool IsTimesNewRoman(const TFormat& f) {
+    return f.Font && (f.Font->Name == "Times New Roman" || (f.Font->Name == "Times New Roman Cyr" &&
+                                                             f.Font->UnderlyingName == "Times New Roman" &&
+                                                             f.Font->Charset == 204));
 }
 
 TEST_F(DocumentsTest, TheIntroductionKeepsEveryParagraphFaceAndBlank) {
@@ -47,22 +48,28 @@ TEST_F(DocumentsTest, TheIntroductionKeepsEveryParagraphFaceAndBlank) {
     const TDocument& document = Form1->RTFLabel1->Document();
     ASSERT_EQ(Paragraphs(document, 4).size(), 4u);
     const TRgb blue{0, 0, 255}, teal{0, 128, 192};
-    auto timesCyr = [](int halfPoints, bool emphasised, TRgb color) {
-        return TCharFormat{"Times New Roman Cyr", "Times New Roman", 204, halfPoints, emphasised, false, emphasised, color};
+    const rtf::TFontRef timesNewRomanCyr =
+        rtf::MakeFont({.Name = "Times New Roman Cyr", .Charset = 204, .UnderlyingName = "Times New Roman"});
+    auto timesCyr = [&](int halfPoints, bool emphasised, TRgb color) {
+        return TFormat{.Font = timesNewRomanCyr,
+                       .SizeHalfPoints = halfPoints,
+                       .Bold = emphasised,
+                       .Underline = emphasised,
+                       .Color = color};
     };
     const auto& p = document.Paragraphs;
 
-    EXPECT_EQ(p[0].Alignment, TParagraphAlignment::Center);
+    EXPECT_EQ(p[0].Alignment, TAlignment::Center);
     ASSERT_EQ(p[0].Runs.size(), 1u);
     EXPECT_EQ(p[0].Runs[0].Text, "ФУНКЦИИ  ОБРАБОТКИ  СИМВОЛЬНЫХ ПЕРЕМЕННЫХ");
     EXPECT_EQ(p[0].Runs[0].Format, timesCyr(32, true, blue));
     for (int i : {1, 2}) {
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ(p[i].Alignment, TParagraphAlignment::Center);
+        EXPECT_EQ(p[i].Alignment, TAlignment::Center);
         EXPECT_TRUE(p[i].Runs.empty());
         EXPECT_EQ(p[i].MarkFormat, timesCyr(18, true, blue));
     }
-    EXPECT_EQ(p[3].Alignment, TParagraphAlignment::Left);
+    EXPECT_EQ(p[3].Alignment, TAlignment::Left);
     ASSERT_EQ(p[3].Runs.size(), 2u);
     EXPECT_EQ(p[3].Runs[0].Text, Blanks(4));
     EXPECT_EQ(p[3].Runs[0].Format, timesCyr(24, false, teal));
@@ -73,10 +80,10 @@ TEST_F(DocumentsTest, TheIntroductionKeepsEveryParagraphFaceAndBlank) {
     EXPECT_EQ(p[3].Runs[1].Format, timesCyr(28, false, teal));
     for (std::size_t i = 3; i < p.size(); ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_EQ(p[i].MarkFormat.FontName, "Arial");
+        EXPECT_EQ(p[i].MarkFormat.Font->Name, "Arial");
         EXPECT_EQ(p[i].MarkFormat.SizeHalfPoints, 28);
         EXPECT_EQ(p[i].MarkFormat.Color, blue);
-        EXPECT_EQ(p[i].Alignment, TParagraphAlignment::Left);
+        EXPECT_EQ(p[i].Alignment, TAlignment::Left);
     }
 
     const QStringList lines = Form1->RTFLabel1->VisibleLines();
@@ -124,7 +131,7 @@ TEST_F(DocumentsTest, EachLessonWindowShowsItsDescriptionExactly) {
         const TParagraph& example2 = p[asc ? 3 : 2];
         const TParagraph& result = p[asc ? 4 : 3];
 
-        EXPECT_EQ(definition.Alignment, asc ? TParagraphAlignment::Left : TParagraphAlignment::Center);
+        EXPECT_EQ(definition.Alignment, asc ? TAlignment::Left : TAlignment::Center);
         EXPECT_EQ(definition.Text(), Blanks(d.LeadingBlanks) + d.Bold + d.Regular);
         const std::string boldInNote = d.Lesson == 6 ? " " : "";
         EXPECT_EQ(TextOfRuns(definition, [](auto& f) { return f.Bold; }), Blanks(d.LeadingBlanks) + d.Bold + boldInNote);
@@ -171,11 +178,11 @@ TEST_F(DocumentsTest, TheCodeTableListsAToZBesideTheirCodesInThirteenRows) {
         ASSERT_GE(shown.size(), 13);
         for (int row = 0; row < 13; ++row) {
             SCOPED_TRACE(row);
-            EXPECT_EQ(rows[row].Alignment, TParagraphAlignment::Left);
+            EXPECT_EQ(rows[row].Alignment, TAlignment::Left);
             ASSERT_EQ(rows[row].Runs.size(), 1u);
             EXPECT_EQ(rows[row].Runs[0].Text, CodeTableEntry(column, row));
-            const TCharFormat& f = rows[row].Runs[0].Format;
-            EXPECT_EQ(f.FontName, "Arial");
+            const TFormat& f = rows[row].Runs[0].Format;
+            EXPECT_EQ(f.Font->Name, "Arial");
             EXPECT_EQ(f.SizeHalfPoints, 16);
             EXPECT_TRUE(f.Bold);
             EXPECT_FALSE(f.Italic || f.Underline);
@@ -191,15 +198,15 @@ TEST_F(DocumentsTest, TheCodeTableTitleShowsAloneCentred) {
     Form9->EnsureBuilt();
     const std::vector<TParagraph> p = Paragraphs(Form9->RTFLabel1->Document(), 2);
     ASSERT_EQ(p.size(), 2u);
-    EXPECT_EQ(p[0].Alignment, TParagraphAlignment::Center);
+    EXPECT_EQ(p[0].Alignment, TAlignment::Center);
     ASSERT_EQ(p[0].Runs.size(), 1u);
     EXPECT_EQ(p[0].Runs[0].Text, "Коды символов");
-    const TCharFormat& f = p[0].Runs[0].Format;
-    EXPECT_EQ(f.FontName, "Arial");
+    const TFormat& f = p[0].Runs[0].Format;
+    EXPECT_EQ(f.Font->Name, "Arial");
     EXPECT_EQ(f.SizeHalfPoints, 20);
     EXPECT_TRUE(f.Bold && f.Italic && !f.Underline);
     EXPECT_EQ(f.Color, (TRgb{0, 128, 64}));
-    EXPECT_EQ(p[1].Alignment, TParagraphAlignment::Left);
+    EXPECT_EQ(p[1].Alignment, TAlignment::Left);
     EXPECT_TRUE(p[1].Runs.empty());
     EXPECT_EQ(p[1].MarkFormat.SizeHalfPoints, 16);
     EXPECT_FALSE(p[1].MarkFormat.Bold);

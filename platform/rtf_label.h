@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/graphics.h"
+#include "rtf/document.h"
+
+class QTextLayout;
+
+namespace lintaro::platform {
+
+// A label that draws one RTF document inside its bounds: from one pixel in at
+// the left and top, wrapped at the right edge, clipped at the bottom, on its
+// parent's colour. It takes no focus and ignores mouse and keys. The document
+// is read once, when RichText is set, and laid out down to the bottom edge
+// only; painting only draws the laid-out lines.
+class TRTFLabel : public QWidget {
+    Q_OBJECT
+public:
+    TRTFLabel(QWidget* parent, const QString& name, TBounds bounds);
+    ~TRTFLabel() override;
+
+    void SetRichText(std::string rtf);
+    const std::string& RichText() const { return RichText_; }
+    const rtf::TDocument& Document() const { return Document_; }
+    // The document's text, one line per paragraph, blanks as written.
+    QString PlainText() const;
+
+    // Laid-out lines (for tests): the text of each line that is at least partly visible.
+    QStringList VisibleLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Layout() const;
+    std::string RichText_;
+    rtf::TDocument Document_;
+    struct TLaidOut;
+    mutable std::unique_ptr<TLaidOut> LaidOut_;
+};
+
+}  // namespace lintaro::platform
