@@ -1,13 +1,17 @@
 #!/bin/sh
-# run.sh FUZZER WORK_DIR "KEPT_CORPUS..." [libFuzzer options...]
+# run.sh FUZZER WORK_DIR KEPT_CORPUS... -- [libFuzzer options...]
 # Runs the fuzzer on a fresh copy of the kept corpus folders in WORK_DIR, so
 # that what one run adds never reaches the next. Crash inputs land in WORK_DIR.
 set -eu
-fuzzer=$1 work=$2 corpora=$3
-shift 3
+fuzzer=$1 work=$2
+shift 2
 rm -rf "$work"
 mkdir -p "$work/corpus"
-for corpus in $corpora; do cp "$corpus"/* "$work/corpus/"; done
+while [ "$1" != "--" ]; do
+  cp "$1"/* "$work/corpus/"
+  shift
+done
+shift
 # Compared addresses feed the mutator, so without address randomisation one
 # seed gives the same inputs every run.
 fixed_addresses=""
