@@ -80,9 +80,9 @@ TArea Scaled(const QRect& rect, qreal scale) {
 
 // Activates a window again after another one hid. Without a window manager
 // Qt's request can be refused by the X server, so the program takes the focus itself.
-void ActivateAgain(QWidget* window) {
+void ActivateAgain(QWidget* window, x11::TWindowManager manager) {
     window->activateWindow();
-    if (x11::WithoutWindowManager()) x11::TakeInputFocus(window->windowHandle());
+    if (manager == x11::TWindowManager::Absent) x11::TakeInputFocus(window->windowHandle());
 }
 
 // Some window managers pass the activation on to another of the program's
@@ -90,7 +90,6 @@ void ActivateAgain(QWidget* window) {
 // program's own request is taken. The first such change within a short while
 // is undone.
 void HoldActivation(QWidget* window) {
-    if (!x11::WithWindowManager()) return;
     auto* hold = new QObject(window);
     QList<QWindow*> open;
     for (QWindow* other : QGuiApplication::topLevelWindows())
@@ -99,7 +98,7 @@ void HoldActivation(QWidget* window) {
         if (!open.contains(focused)) return;
         QObject::disconnect(qGuiApp, nullptr, hold, nullptr);
         hold->deleteLater();
-        if (window->isVisible()) ActivateAgain(window);
+        if (window->isVisible()) ActivateAgain(window, x11::TWindowManager::Running);
     });
     QTimer::singleShot(250, hold, &QObject::deleteLater);
 }
@@ -249,8 +248,9 @@ void TForm::setVisible(bool visible) {
     QWidget::setVisible(visible);
     // Without a window manager nothing else activates a window when one hides.
     TForm* main = Application ? Application->MainForm() : nullptr;
-    if (handsOnActivation && main && main != this && main->isVisible() && x11::WithoutWindowManager())
-        ActivateAgain(main);
+    if (handsOnActivation && main && main != this && main->isVisible() &&
+        x11::WindowManager() == x11::TWindowManager::Absent)
+        ActivateAgain(main, x11::TWindowManager::Absent);
 }
 
 void TForm::Show() {
@@ -288,8 +288,9 @@ TModalResult TForm::ShowModal() {
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
     if (previous && previous != this && previous->isVisible()) {
-        ActivateAgain(previous);
-        HoldActivation(previous);
+        const x11::TWindowManager manager = x11::WindowManager();
+        ActivateAgain(previous, manager);
+        if (manager == x11::TWindowManager::Running) HoldActivation(previous);
     }
     return ModalResult_;
 }

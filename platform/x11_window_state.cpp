@@ -7,14 +7,10 @@
 
 namespace lintaro::platform::x11 {
 
-bool WithoutWindowManager() {
+TWindowManager WindowManager() {
     xcb_connection_t* connection = Connection();
-    return connection && !WindowManagerRunning(connection);
-}
-
-bool WithWindowManager() {
-    xcb_connection_t* connection = Connection();
-    return connection && WindowManagerRunning(connection);
+    if (!connection) return TWindowManager::NotX11;
+    return WindowManagerRunning(connection) ? TWindowManager::Running : TWindowManager::Absent;
 }
 
 void SkipTaskBar(QWindow* window) {

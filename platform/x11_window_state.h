@@ -5,10 +5,10 @@ class QWindow;
 
 namespace lintaro::platform::x11 {
 
-// Whether the program runs on X11 without a window manager: then nothing
-// activates a window but the program.
-bool WithoutWindowManager();
-bool WithWindowManager();
+// Whether the program runs on X11 and, there, whether a window manager runs:
+// without one nothing activates a window but the program.
+enum class TWindowManager { NotX11, Absent, Running };
+TWindowManager WindowManager();
 
 // Asks task bars and pagers to leave the unmapped window out, so the program
 // keeps one entry. Qt adds its own states to these when it maps the window.
