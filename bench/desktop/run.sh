@@ -29,12 +29,7 @@ def start_x(setup):
     name = x_session.start_xvfb(start, (1280, 1024), "-noreset", timeout=10)
     if setup == "openbox":
         start(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=name))
-        deadline = time.monotonic() + 10
-        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                                                 env=dict(os.environ, DISPLAY=name)).stdout:
-            if time.monotonic() > deadline:
-                sys.exit("openbox did not start")
-            time.sleep(0.05)
+        x_session.wait_for_window_manager(dict(os.environ, DISPLAY=name))
     return name, processes
 
 def measure(path, env):

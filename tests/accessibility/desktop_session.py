@@ -39,7 +39,7 @@ class DesktopSession:
         try:
             self.env["DISPLAY"] = x_session.start_xvfb(self._start, (1024, 768))
             self._start(["openbox", "--sm-disable"])
-            self._wait_for_window_manager()
+            x_session.wait_for_window_manager(self.env)
             self._start_session_bus()
             self._start_accessibility_bus()
         except BaseException:
@@ -68,13 +68,6 @@ class DesktopSession:
                                    stderr=output, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
-
-    def _wait_for_window_manager(self):
-        def supporting():
-            result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                    capture_output=True, text=True)
-            return "window id" in result.stdout
-        _wait_until(supporting, "the window manager")
 
     def _start_session_bus(self):
         bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],

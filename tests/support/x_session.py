@@ -1,9 +1,11 @@
 """What the suites that run the real program on a display of their own share:
-an Xvfb server on a free display number, and stopping what a run started."""
+an Xvfb server on a free display number, waiting for its window manager, and
+stopping what a run started."""
 
 import os
 import select
 import subprocess
+import time
 
 
 def start_xvfb(start, screen, *options, timeout=15):
@@ -27,6 +29,17 @@ def start_xvfb(start, screen, *options, timeout=15):
     finally:
         os.close(read_end)
     return ":" + number.decode().strip()
+
+
+def wait_for_window_manager(env, timeout=10.0):
+    """Waits, bounded, until a window manager has named itself on the root window
+    of env's display."""
+    deadline = time.monotonic() + timeout
+    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                             capture_output=True).stdout:
+        if time.monotonic() > deadline:
+            raise TimeoutError("waited %.0f s for the window manager" % timeout)
+        time.sleep(0.02)
 
 
 def stop(process):
