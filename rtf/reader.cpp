@@ -220,12 +220,17 @@ private:
     void ColorTableWord(TAction action, const TToken& token) {
         const auto component = static_cast<std::uint8_t>(std::clamp(ParameterOr(token, 0), 0, 255));
         switch (action) {
-            case TAction::Red: ColorBeingDefined_.Red = component; break;
-            case TAction::Green: ColorBeingDefined_.Green = component; break;
-            case TAction::Blue: ColorBeingDefined_.Blue = component; break;
-            default: return;
+            case TAction::Red: ColorBeingDefined().Red = component; break;
+            case TAction::Green: ColorBeingDefined().Green = component; break;
+            case TAction::Blue: ColorBeingDefined().Blue = component; break;
+            default: break;
         }
-        ColorComponentSeen_ = true;
+    }
+
+    // The entry being read; it exists once it has a component.
+    TRgb& ColorBeingDefined() {
+        if (!ColorBeingDefined_) ColorBeingDefined_.emplace();
+        return *ColorBeingDefined_;
     }
 
     void TextWord(const TWordEntry& entry, const TToken& token) {
@@ -260,8 +265,7 @@ private:
                 break;
             case TAction::ColorTable:
                 State_.Destination = TDestination::ColorTable;
-                ColorBeingDefined_ = {};
-                ColorComponentSeen_ = false;
+                ColorBeingDefined_.reset();
                 break;
             case TAction::SkipGroup: State_.Destination = TDestination::Skip; break;
             default: break;
@@ -315,11 +319,7 @@ private:
             case TDestination::FontTable:
             case TDestination::FontName: AppendFontName(c); break;
             case TDestination::ColorTable:
-                if (c == U';') {
-                    Colors_.push_back(ColorComponentSeen_ ? std::optional(ColorBeingDefined_) : std::nullopt);
-                    ColorBeingDefined_ = {};
-                    ColorComponentSeen_ = false;
-                }
+                if (c == U';') Colors_.push_back(std::exchange(ColorBeingDefined_, std::nullopt));
                 break;
             case TDestination::Skip: break;
         }
@@ -400,8 +400,7 @@ private:
     int DocumentCharset_ = WesternCharset;
     int FontBeingDefined_ = -1;
     std::vector<std::optional<TRgb>> Colors_;
-    TRgb ColorBeingDefined_;
-    bool ColorComponentSeen_ = false;
+    std::optional<TRgb> ColorBeingDefined_;  // none: the entry names no component, the automatic colour
 
     std::vector<TRun> Runs_;
     TAlignment LastTextAlignment_ = TAlignment::Left;

@@ -4,13 +4,11 @@
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 #include "tests/rtf/document_notation.h"
+#include "tests/rtf/faces.h"
 
 namespace lintaro::rtf {
 namespace {
 
-const TFontRef Cyrillic = MakeFont({.Name = "Times New Roman Cyr", .Charset = CyrillicCharset, .UnderlyingName = "Times New Roman"});
-const TFontRef Western = MakeFont({.Name = "Times New Roman", .Charset = WesternCharset});
-const TFontRef Symbol = MakeFont({.Name = "Symbol", .Charset = SymbolCharset});
 // Names that need escapes: Cyrillic in a Western font, RTF's own characters.
 const TFontRef OddName =
     MakeFont({.Name = "Ж {odd} \\ name", .Charset = WesternCharset, .UnderlyingName = "Ärger Жук"});

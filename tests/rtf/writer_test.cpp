@@ -4,14 +4,11 @@
 
 #include "rtf/codepage.h"
 #include "rtf/writer.h"
+#include "tests/rtf/faces.h"
 #include "tests/rtf/well_formed.h"
 
 namespace lintaro::rtf {
 namespace {
-
-const TFontRef Cyrillic = MakeFont({.Name = "Times New Roman Cyr", .Charset = CyrillicCharset, .UnderlyingName = "Times New Roman"});
-const TFontRef Western = MakeFont({.Name = "Times New Roman", .Charset = WesternCharset});
-const TFontRef Symbol = MakeFont({.Name = "Symbol", .Charset = SymbolCharset});
 
 std::string OneRun(const std::string& text, const TFontRef& font) {
     const TFormat format{.Font = font, .SizeHalfPoints = 20, .Color = TRgb{0, 0, 255}};
