@@ -14,32 +14,22 @@ for path in "$floor" "$program"; do
     [[ -x $path ]] || { echo "missing $path (build the bench targets first)" >&2; exit 1; }
 done
 
-/usr/bin/python3 - "$runs" "$floor" "$program" <<'PY'
-import os, select, statistics, subprocess, sys, tempfile, time
+/usr/bin/python3 -B - "$runs" "$floor" "$program" "$(dirname "$0")/../../tests/support" <<'PY'
+import os, statistics, subprocess, sys, tempfile, time
 
 runs, floor, program = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+sys.path.insert(0, sys.argv[4])
+import x_session
 
 def start_x(setup):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], 10)
-        number += os.read(read_end, 16) if ready else sys.exit("Xvfb did not start")
-    os.close(read_end)
-    name = ":" + number.decode().strip()
-    processes = [server]
+    processes = []
+
+    def start(argv, **options):
+        processes.append(subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options))
+    name = x_session.start_xvfb(start, (1280, 1024), "-noreset", timeout=10)
     if setup == "openbox":
-        processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=name),
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        deadline = time.monotonic() + 10
-        while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
-                                                 env=dict(os.environ, DISPLAY=name)).stdout:
-            if time.monotonic() > deadline:
-                sys.exit("openbox did not start")
-            time.sleep(0.05)
+        start(["openbox", "--sm-disable"], env=dict(os.environ, DISPLAY=name))
+        x_session.wait_for_window_manager(dict(os.environ, DISPLAY=name))
     return name, processes
 
 def measure(path, env):
@@ -68,8 +58,7 @@ for setup in ("openbox", "none"):
             programs.append(measure(program, env))
     finally:
         for process in reversed(processes):
-            process.terminate()
-            process.wait()
+            x_session.stop(process)
     ratios = [p / f for p, f in zip(programs, floors)]
     print(f"{setup:8} text floor  ms {quartiles(floors)}")
     print(f"{setup:8} Lintaro     ms {quartiles(programs)}")

@@ -8,6 +8,8 @@ import subprocess
 import tempfile
 import time
 
+import x_session
+
 
 def _wait_until(predicate, what, timeout=10.0):
     deadline = time.monotonic() + timeout
@@ -35,9 +37,9 @@ class DesktopSession:
 
     def __enter__(self):
         try:
-            self._start_x()
+            self.env["DISPLAY"] = x_session.start_xvfb(self._start, (1024, 768))
             self._start(["openbox", "--sm-disable"])
-            self._wait_for_window_manager()
+            x_session.wait_for_window_manager(self.env)
             self._start_session_bus()
             self._start_accessibility_bus()
         except BaseException:
@@ -47,14 +49,7 @@ class DesktopSession:
 
     def __exit__(self, *exc):
         for process in reversed(self._processes):
-            if process.poll() is None:
-                process.terminate()
-        for process in reversed(self._processes):
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            x_session.stop(process)
         self._processes.clear()
         shutil.rmtree(self._folder, ignore_errors=True)
 
@@ -73,26 +68,6 @@ class DesktopSession:
                                    stderr=output, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
-
-    # Xvfb picks a free display itself and writes its number to the pipe, so
-    # that runs side by side never share a display.
-    def _start_x(self):
-        read_end, write_end = os.pipe()
-        self._start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                    pass_fds=(write_end,))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb gave no display number")
-        self.env["DISPLAY"] = ":" + number
-
-    def _wait_for_window_manager(self):
-        def supporting():
-            result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                    capture_output=True, text=True)
-            return "window id" in result.stdout
-        _wait_until(supporting, "the window manager")
 
     def _start_session_bus(self):
         bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],

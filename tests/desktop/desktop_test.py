@@ -18,6 +18,9 @@ import zlib
 from Xlib import X, Xatom, display, error
 from Xlib.protocol import event as xevent
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import x_session  # noqa: E402
+
 SETUP = PROGRAM = SCREENSHOTS = None
 SCREEN = (1280, 1024)
 MAIN = "Функции обработки символьных переменных"
@@ -36,19 +39,7 @@ class Desktop:
         self.events = []
         self.runtime = tempfile.TemporaryDirectory(prefix="lintaro-desktop-")
         os.chmod(self.runtime.name, 0o700)
-        read_end, write_end = os.pipe()
-        self.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-                    "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,))
-        os.close(write_end)
-        number = b""
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], TIMEOUT)
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
+        self.name = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
         self.env = dict(os.environ, DISPLAY=self.name, XDG_RUNTIME_DIR=self.runtime.name, LC_ALL="C.UTF-8")
         for variable in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER"):
             self.env.pop(variable, None)
@@ -96,13 +87,7 @@ class Desktop:
 
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            x_session.stop(process)
         self.runtime.cleanup()
 
     def atom(self, name):

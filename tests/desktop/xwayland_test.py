@@ -18,6 +18,9 @@ import unittest
 
 from Xlib import display
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import x_session  # noqa: E402
+
 PROGRAM = None
 MAIN = "Функции обработки символьных переменных"
 TIMEOUT = 15
@@ -46,7 +49,7 @@ class XWaylandTest(unittest.TestCase):
         weston = subprocess.Popen(["weston", "--backend=headless-backend.so", "--socket=lintaro-test", "--xwayland",
                                    "--log=" + log, "--logger-scopes=log,xwm-wm-x11"],
                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop, weston)
+        self.addCleanup(x_session.stop, weston)
 
         def x_display():
             if not os.path.exists(log):
@@ -56,15 +59,6 @@ class XWaylandTest(unittest.TestCase):
             return found and found.group(1)
         self.env["DISPLAY"] = wait_for(x_display, "weston's X server")
 
-    def stop(self, process):
-        if process.poll() is None:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-
     def test_the_program_runs_on_xwayland_with_the_main_window_placed_by_the_rule(self):
         # The first X client starts XWayland; the window manager comes up with it.
         x = display.Display(self.env["DISPLAY"])
@@ -73,7 +67,7 @@ class XWaylandTest(unittest.TestCase):
         utf8 = x.intern_atom("UTF8_STRING")
         wait_for(lambda: root.get_full_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"), 0), "weston's X window manager")
         program = subprocess.Popen([PROGRAM], env=self.env)
-        self.addCleanup(self.stop, program)
+        self.addCleanup(x_session.stop, program)
 
         def main_window():
             for frame in root.query_tree().children:

@@ -1,0 +1,53 @@
+"""What the suites that run the real program on a display of their own share:
+an Xvfb server on a free display number, waiting for its window manager, and
+stopping what a run started."""
+
+import os
+import select
+import subprocess
+import time
+
+
+def start_xvfb(start, screen, *options, timeout=15):
+    """Starts Xvfb through start(argv, pass_fds=...) and returns its display name.
+    Xvfb picks a free number itself and writes it to a pipe, so runs side by
+    side never share a display."""
+    read_end, write_end = os.pipe()
+    try:
+        start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp",
+               *options], pass_fds=(write_end,))
+    finally:
+        os.close(write_end)
+    number = b""
+    try:
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], timeout)
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                raise RuntimeError("Xvfb gave no display number")
+            number += chunk
+    finally:
+        os.close(read_end)
+    return ":" + number.decode().strip()
+
+
+def wait_for_window_manager(env, timeout=10.0):
+    """Waits, bounded, until a window manager has named itself on the root window
+    of env's display."""
+    deadline = time.monotonic() + timeout
+    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                             capture_output=True).stdout:
+        if time.monotonic() > deadline:
+            raise TimeoutError("waited %.0f s for the window manager" % timeout)
+        time.sleep(0.02)
+
+
+def stop(process):
+    """Terminates a process that still runs and waits for it; kills it after 5 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
