@@ -38,8 +38,7 @@ class DesktopSession:
     def __enter__(self):
         try:
             self.env["DISPLAY"] = x_session.start_xvfb(self._start, (1024, 768))
-            self._start(["openbox", "--sm-disable"])
-            x_session.wait_for_window_manager(self.env)
+            self._start_window_manager()
             self._start_session_bus()
             self._start_accessibility_bus()
         except BaseException:
@@ -68,6 +67,18 @@ class DesktopSession:
                                    stderr=output, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
+
+    # Under heavy load openbox now and then ends at once with status 1 and no
+    # message, on a display that is otherwise fine; a second start takes.
+    def _start_window_manager(self, attempts=3):
+        for attempt in range(attempts):
+            window_manager = self._start(["openbox", "--sm-disable"])
+            try:
+                x_session.wait_for_window_manager(self.env, process=window_manager)
+                return
+            except x_session.WindowManagerExited:
+                if attempt == attempts - 1:
+                    raise
 
     def _start_session_bus(self):
         bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],

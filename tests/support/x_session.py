@@ -31,12 +31,18 @@ def start_xvfb(start, screen, *options, timeout=15):
     return ":" + number.decode().strip()
 
 
-def wait_for_window_manager(env, timeout=10.0):
+class WindowManagerExited(RuntimeError):
+    """The window manager ended before it named itself."""
+
+
+def wait_for_window_manager(env, timeout=10.0, process=None):
     """Waits, bounded, until a window manager has named itself on the root window
-    of env's display."""
+    of env's display; with process, fails at once if that window manager ends first."""
     deadline = time.monotonic() + timeout
     while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                                              capture_output=True).stdout:
+        if process is not None and process.poll() is not None:
+            raise WindowManagerExited("the window manager ended with status %d" % process.returncode)
         if time.monotonic() > deadline:
             raise TimeoutError("waited %.0f s for the window manager" % timeout)
         time.sleep(0.02)
