@@ -1,0 +1,175 @@
+#include "script.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "x_traffic.h"
+
+namespace {
+
+constexpr int PollMs = 5;
+constexpr int TimeoutMs = 10000;
+constexpr int PressMs = 60;      // a button held as briefly as a quick click holds it
+constexpr int PointMs = 120;     // between the pointer's arrival and the press
+constexpr int SettleMs = 200;    // between a result and the next action
+constexpr int CloseRetryMs = 1000;
+constexpr xcb_keysym_t AltL = 0xffe9, F4 = 0xffc1, ShiftL = 0xffe1;
+
+bool IsActive(QWidget* window) {
+    return window && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+}  // namespace
+
+TScript::TScript(TShowingMeter& meter, TXTestInput& input) : Meter_(meter), Input_(input) {}
+
+void TScript::Start() {
+    QTimer::singleShot(0, this, [this] { RunFrom(0); });
+}
+
+void TScript::RunFrom(std::size_t index) {
+    if (index == Steps_.size()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    Steps_[index]([this, index] { QTimer::singleShot(0, this, [this, index] { RunFrom(index + 1); }); });
+}
+
+void TScript::Fail(const QString& what) {
+    std::fprintf(stderr, "latency: timed out waiting for %s\n", qPrintable(what));
+    std::exit(3);
+}
+
+void TScript::Then(TStep step) {
+    Steps_.push_back(std::move(step));
+}
+
+void TScript::Pause(int milliseconds) {
+    Then([this, milliseconds](TNext next) { QTimer::singleShot(milliseconds, this, next); });
+}
+
+void TScript::WaitFor(QString what, std::function<bool()> condition) {
+    Then([this, what, condition](TNext next) {
+        auto* poll = new QTimer(this);
+        const std::int64_t deadline = latency::NowNs() + std::int64_t(TimeoutMs) * 1000000;
+        QObject::connect(poll, &QTimer::timeout, this, [poll, what, condition, next, deadline] {
+            if (condition()) {
+                poll->deleteLater();
+                poll->stop();
+                next();
+            } else if (latency::NowNs() > deadline) {
+                Fail(what);
+            }
+        });
+        poll->start(PollMs);
+    });
+}
+
+void TScript::WaitUntilActive(const TWidgetOf& window) {
+    WaitFor(QStringLiteral("a window to become active"), [window] { return IsActive(window()); });
+}
+
+void TScript::PressShift() {
+    // Measured by the real-desktop suite: on a fresh server openbox missed a
+    // first Alt+F4 in 4 of 24 sessions, and none once a key had been pressed.
+    Then([this](TNext next) {
+        Input_.Tap({ShiftL});
+        next();
+    });
+}
+
+std::function<QPoint()> TScript::CentreOf(TWidgetOf control) {
+    return [control] {
+        QWidget* widget = control();
+        return widget->mapToGlobal(widget->rect().center());
+    };
+}
+
+void TScript::Click(std::function<QPoint()> point) {
+    Then([this, point](TNext next) {
+        Input_.MoveTo(point());
+        QTimer::singleShot(PointMs, this, [this, next] {
+            Input_.PressButton();
+            QTimer::singleShot(PressMs, this, [this, next] {
+                Input_.ReleaseButton();
+                next();
+            });
+        });
+    });
+}
+
+void TScript::MeasuredClick(QString label, std::function<QPoint()> point, QWidget* opened) {
+    Then([this, label, point, opened](TNext next) {
+        Input_.MoveTo(point());
+        QTimer::singleShot(PointMs, this, [this, label, opened, next] {
+            Input_.PressButton();
+            QTimer::singleShot(PressMs, this, [this, label, opened, next] {
+                Meter_.Arm(label, TShowingMeter::TTrigger::ButtonRelease, opened, true,
+                           [this, next] { QTimer::singleShot(SettleMs, this, next); });
+                Input_.ReleaseButton();
+                FailUnmeasured(label);
+            });
+        });
+    });
+}
+
+void TScript::FailUnmeasured(const QString& label) {
+    QTimer::singleShot(TimeoutMs, this, [this, label, arm = Meter_.Arms()] {
+        if (Meter_.Arms() == arm && Meter_.Measuring()) Fail(label);
+    });
+}
+
+void TScript::Close(const TWidgetOf& window) {
+    WaitUntilActive(window);
+    Then([this, window](TNext next) {
+        Input_.Tap({AltL, F4});
+        next();
+    });
+    // The window manager takes Alt+F4 from the server's queue; now and then the
+    // first press is lost, so it is pressed again after a second without a close.
+    Then([this, window](TNext next) {
+        auto* poll = new QTimer(this);
+        auto retryAt = std::make_shared<std::int64_t>(latency::NowNs() + std::int64_t(CloseRetryMs) * 1000000);
+        auto attempts = std::make_shared<int>(1);
+        QObject::connect(poll, &QTimer::timeout, this, [this, poll, window, next, retryAt, attempts] {
+            if (!window()->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                next();
+            } else if (latency::NowNs() > *retryAt) {
+                if (++*attempts > 5) Fail(QStringLiteral("a window to close on Alt+F4"));
+                Input_.Tap({AltL, F4});
+                *retryAt = latency::NowNs() + std::int64_t(CloseRetryMs) * 1000000;
+            }
+        });
+        poll->start(PollMs);
+    });
+    Pause(SettleMs);
+}
+
+void TScript::MeasuredClose(QString label, const TWidgetOf& window, QWidget* repainted) {
+    WaitUntilActive(window);
+    Then([this, label, repainted](TNext next) {
+        Meter_.Arm(label, TShowingMeter::TTrigger::DeleteWindow, repainted, false, next);
+        Input_.Tap({AltL, F4});
+        RetryClose(Meter_.Arms(), 1);
+        FailUnmeasured(label);
+    });
+    WaitFor(QStringLiteral("a closed window to hide"), [window] { return !window()->isVisible(); });
+    Pause(SettleMs);
+}
+
+// No timer polls while the close is measured: one check a second later.
+void TScript::RetryClose(int arm, int attempt) {
+    QTimer::singleShot(CloseRetryMs, this, [this, arm, attempt] {
+        if (Meter_.Arms() != arm || Meter_.Triggered()) return;
+        if (attempt == 5) Fail(QStringLiteral("a window to close on Alt+F4"));
+        Input_.Tap({AltL, F4});
+        RetryClose(arm, attempt + 1);
+    });
+}
