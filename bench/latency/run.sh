@@ -18,7 +18,7 @@ for program in lintaro_latency latency_floor; do
 done
 
 /usr/bin/python3 -B - "$rounds" "$folder" "$(dirname "$0")/../../tests/support" <<'PY'
-import collections, os, statistics, subprocess, sys, tempfile, time
+import collections, os, shutil, statistics, subprocess, sys, tempfile, time
 
 rounds, folder = int(sys.argv[1]), sys.argv[2]
 sys.path.insert(0, sys.argv[3])
@@ -43,17 +43,31 @@ PLAIN = ["plain window, first", "plain window, second", "plain window, again", "
 FIELDS = ["total", "dispatch", "native", "shown", "paint", "frame", "waits", "inside"]
 
 
+def stop(processes, runtime):
+    for process in reversed(processes):
+        x_session.stop(process)
+    shutil.rmtree(runtime, ignore_errors=True)
+
+
 def session():
     processes = []
+    runtime = tempfile.mkdtemp(prefix="lintaro-latency-")
 
     def start(argv, **options):
         processes.append(subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options))
-    name = x_session.start_xvfb(start, (1280, 1024), "-noreset", timeout=10)
-    env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=tempfile.mkdtemp(prefix="lintaro-latency-"))
-    env.pop("WAYLAND_DISPLAY", None)
-    start(["openbox", "--sm-disable"], env=env)
-    x_session.wait_for_window_manager(env, process=processes[-1])
-    return env, processes
+    try:
+        name = x_session.start_xvfb(start, (1280, 1024), "-noreset", timeout=10)
+        # No session bus: without an address Qt autolaunches one through X11 (about
+        # 3 s at start-up, and a bus daemon left per session); no showing uses it.
+        env = dict(os.environ, DISPLAY=name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={runtime}/no-bus")
+        env.pop("WAYLAND_DISPLAY", None)
+        start(["openbox", "--sm-disable"], env=env)
+        x_session.wait_for_window_manager(env, process=processes[-1])
+    except BaseException:
+        stop(processes, runtime)
+        raise
+    return env, processes, runtime
 
 
 def run(program, env):
@@ -70,28 +84,28 @@ def run(program, env):
 
 started = time.monotonic()
 samples = collections.defaultdict(list)   # label -> [fields]
-by_round = []                             # per round: label -> [totals]
 failures = []
 done = 0
 while done < rounds:
-    env, processes = session()
+    # A failed round (a window manager that ended, a wait that timed out) is run again.
+    if len(failures) > rounds:
+        sys.exit("too many failed rounds:\n  " + "\n  ".join(failures))
+    try:
+        env, processes, runtime = session()
+    except x_session.WindowManagerExited as failure:
+        failures.append(str(failure))
+        continue
     try:
         order = PROGRAMS if done % 2 == 0 else PROGRAMS[::-1]
         measured = [run(program, env) for program in order]
-    except (RuntimeError, x_session.WindowManagerExited, subprocess.TimeoutExpired) as failure:
+    except (RuntimeError, subprocess.TimeoutExpired) as failure:
         failures.append(str(failure))
-        if len(failures) > rounds:
-            sys.exit("too many failed rounds:\n  " + "\n  ".join(failures))
         continue
     finally:
-        for process in reversed(processes):
-            x_session.stop(process)
-    this_round = collections.defaultdict(list)
+        stop(processes, runtime)
     for showings in measured:
         for label, fields in showings:
             samples[label].append(fields)
-            this_round[label].append(fields["total"])
-    by_round.append(this_round)
     done += 1
 elapsed = time.monotonic() - started
 
