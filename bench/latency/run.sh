@@ -40,6 +40,11 @@ FLOORS = [
 ]
 PLAIN = ["plain window, first", "plain window, second", "plain window, again", "plain QDialog, first",
          "plain QDialog, again"]
+SHOWN = {
+    "lintaro_latency": ["first lesson", CLOSE, "second lesson", CLOSE, "third lesson", CLOSE, "fourth lesson",
+                        "code table, first", "code table, again", CLOSE, "About box, first", "About box, again"],
+    "latency_floor": PLAIN,
+}
 FIELDS = ["total", "dispatch", "native", "shown", "paint", "frame", "waits", "inside"]
 
 
@@ -79,6 +84,9 @@ def run(program, env):
         parts = line.split("\t")
         if parts[0] == "showing":
             showings.append((parts[1], dict(zip(FIELDS, map(float, parts[2:])))))
+    # A run whose windows closed before the end (a stray Alt+F4) ends early with status 0.
+    if [label for label, _ in showings] != SHOWN[os.path.basename(program)]:
+        raise RuntimeError(f"{os.path.basename(program)} ended after {len(showings)} showings")
     return showings
 
 

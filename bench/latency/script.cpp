@@ -6,7 +6,6 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "x_traffic.h"
 
@@ -17,7 +16,7 @@ constexpr int TimeoutMs = 10000;
 constexpr int PressMs = 60;      // a button held as briefly as a quick click holds it
 constexpr int PointMs = 120;     // between the pointer's arrival and the press
 constexpr int SettleMs = 200;    // between a result and the next action
-constexpr int CloseRetryMs = 1000;
+constexpr int CloseRetryMs = 2000;
 constexpr xcb_keysym_t AltL = 0xffe9, F4 = 0xffc1, ShiftL = 0xffe1;
 
 bool IsActive(QWidget* window) {
@@ -90,31 +89,29 @@ std::function<QPoint()> TScript::CentreOf(TWidgetOf control) {
     };
 }
 
-void TScript::Click(std::function<QPoint()> point) {
-    Then([this, point](TNext next) {
+void TScript::Press(std::function<QPoint()> point, std::function<void(TNext)> release) {
+    Then([this, point, release](TNext next) {
         Input_.MoveTo(point());
-        QTimer::singleShot(PointMs, this, [this, next] {
+        QTimer::singleShot(PointMs, this, [this, release, next] {
             Input_.PressButton();
-            QTimer::singleShot(PressMs, this, [this, next] {
-                Input_.ReleaseButton();
-                next();
-            });
+            QTimer::singleShot(PressMs, this, [release, next] { release(next); });
         });
     });
 }
 
+void TScript::Click(std::function<QPoint()> point) {
+    Press(std::move(point), [this](TNext next) {
+        Input_.ReleaseButton();
+        next();
+    });
+}
+
 void TScript::MeasuredClick(QString label, std::function<QPoint()> point, QWidget* opened) {
-    Then([this, label, point, opened](TNext next) {
-        Input_.MoveTo(point());
-        QTimer::singleShot(PointMs, this, [this, label, opened, next] {
-            Input_.PressButton();
-            QTimer::singleShot(PressMs, this, [this, label, opened, next] {
-                Meter_.Arm(label, TShowingMeter::TTrigger::ButtonRelease, opened, true,
-                           [this, next] { QTimer::singleShot(SettleMs, this, next); });
-                Input_.ReleaseButton();
-                FailUnmeasured(label);
-            });
-        });
+    Press(std::move(point), [this, label, opened](TNext next) {
+        Meter_.Arm(label, TShowingMeter::TTrigger::ButtonRelease, opened, true,
+                   [this, next] { QTimer::singleShot(SettleMs, this, next); });
+        Input_.ReleaseButton();
+        FailUnmeasured(label);
     });
 }
 
@@ -127,28 +124,10 @@ void TScript::FailUnmeasured(const QString& label) {
 void TScript::Close(const TWidgetOf& window) {
     WaitUntilActive(window);
     Then([this, window](TNext next) {
-        Input_.Tap({AltL, F4});
+        TapAltF4(1);
         next();
     });
-    // The window manager takes Alt+F4 from the server's queue; now and then the
-    // first press is lost, so it is pressed again after a second without a close.
-    Then([this, window](TNext next) {
-        auto* poll = new QTimer(this);
-        auto retryAt = std::make_shared<std::int64_t>(latency::NowNs() + std::int64_t(CloseRetryMs) * 1000000);
-        auto attempts = std::make_shared<int>(1);
-        QObject::connect(poll, &QTimer::timeout, this, [this, poll, window, next, retryAt, attempts] {
-            if (!window()->isVisible()) {
-                poll->stop();
-                poll->deleteLater();
-                next();
-            } else if (latency::NowNs() > *retryAt) {
-                if (++*attempts > 5) Fail(QStringLiteral("a window to close on Alt+F4"));
-                Input_.Tap({AltL, F4});
-                *retryAt = latency::NowNs() + std::int64_t(CloseRetryMs) * 1000000;
-            }
-        });
-        poll->start(PollMs);
-    });
+    WaitFor(QStringLiteral("a closed window to hide"), [window] { return !window()->isVisible(); });
     Pause(SettleMs);
 }
 
@@ -156,20 +135,23 @@ void TScript::MeasuredClose(QString label, const TWidgetOf& window, QWidget* rep
     WaitUntilActive(window);
     Then([this, label, repainted](TNext next) {
         Meter_.Arm(label, TShowingMeter::TTrigger::DeleteWindow, repainted, false, next);
-        Input_.Tap({AltL, F4});
-        RetryClose(Meter_.Arms(), 1);
+        TapAltF4(1);
         FailUnmeasured(label);
     });
     WaitFor(QStringLiteral("a closed window to hide"), [window] { return !window()->isVisible(); });
     Pause(SettleMs);
 }
 
-// No timer polls while the close is measured: one check a second later.
-void TScript::RetryClose(int arm, int attempt) {
-    QTimer::singleShot(CloseRetryMs, this, [this, arm, attempt] {
-        if (Meter_.Arms() != arm || Meter_.Triggered()) return;
+// The window manager takes Alt+F4 from the server's queue; now and then the
+// first press is lost, so it is pressed again unless a close request has come
+// since (pressed twice, the second would close the next window). One check
+// later, not a poll: nothing polls while a close is measured.
+void TScript::TapAltF4(int attempt) {
+    const std::int64_t tapped = latency::NowNs();
+    Input_.Tap({AltL, F4});
+    QTimer::singleShot(CloseRetryMs, this, [this, attempt, tapped] {
+        if (latency::LastDeleteWindowArrival() > tapped) return;
         if (attempt == 5) Fail(QStringLiteral("a window to close on Alt+F4"));
-        Input_.Tap({AltL, F4});
-        RetryClose(arm, attempt + 1);
+        TapAltF4(attempt + 1);
     });
 }

@@ -40,7 +40,9 @@ public:
 
 private:
     void RunFrom(std::size_t index);
-    void RetryClose(int arm, int attempt);
+    // Moves the pointer, presses the left button, then leaves the release to release.
+    void Press(std::function<QPoint()> point, std::function<void(TNext next)> release);
+    void TapAltF4(int attempt);
     void FailUnmeasured(const QString& label);  // unless the measurement armed now has ended
     [[noreturn]] static void Fail(const QString& what);
     TShowingMeter& Meter_;
