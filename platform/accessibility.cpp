@@ -3,12 +3,14 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <utility>
 
+#include "platform/accessible_line_edit.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/rtf_label.h"
@@ -16,13 +18,23 @@
 namespace lintaro::platform {
 namespace {
 
+// What a read-only text control draws: its text, where its lines begin, and
+// where each character is, in the control's own coordinates.
+struct TDrawnText {
+    std::function<QString()> Content;
+    std::function<QList<int>()> LineStarts;
+    std::function<QRect(int)> CharacterRect;
+    std::function<int(QPoint)> OffsetAt;
+};
+
 // A control that shows text nobody can edit or select: the text is offered
-// whole through the Text interface, one line per paragraph, and also as the
-// one property a reader speaks for such a control (its name or description).
-class TAccessibleReadOnlyText final : public QAccessibleWidget, public QAccessibleTextInterface {
+// whole through the Text interface, with the place of every drawn character,
+// and also as the one property a reader speaks for such a control (its name
+// or description).
+class TAccessibleReadOnlyText final : public QAccessibleWidget, public TBoundedTextInterface {
 public:
-    TAccessibleReadOnlyText(QWidget* widget, QAccessible::Text spokenAs, std::function<QString()> content)
-        : QAccessibleWidget(widget, QAccessible::StaticText), SpokenAs_(spokenAs), Content_(std::move(content)) {}
+    TAccessibleReadOnlyText(QWidget* widget, QAccessible::Text spokenAs, TDrawnText drawn)
+        : QAccessibleWidget(widget, QAccessible::StaticText), SpokenAs_(spokenAs), Drawn_(std::move(drawn)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -32,12 +44,12 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.readOnly = true;
-        state.multiLine = Content_().contains(u'\n');
+        state.multiLine = Drawn_.Content().contains(u'\n');
         return state;
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value || t == SpokenAs_) return Content_();
+        if (t == QAccessible::Value || t == SpokenAs_) return Drawn_.Content();
         return QAccessibleWidget::text(t);
     }
 
@@ -49,11 +61,15 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override {
-        return Content_().mid(startOffset, endOffset - startOffset);
+        return Drawn_.Content().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return int(Content_().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    int characterCount() const override { return int(Drawn_.Content().size()); }
+    // On the screen, as AT-SPI's screen coordinates are.
+    QRect characterRect(int offset) const override {
+        const QRect box = Drawn_.CharacterRect(offset);
+        return box.isEmpty() ? QRect() : box.translated(widget()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override { return Drawn_.OffsetAt(widget()->mapFromGlobal(point)); }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* startOffset, int* endOffset) const override {
         *startOffset = 0;
@@ -61,9 +77,12 @@ public:
         return {};
     }
 
+protected:
+    QList<int> DrawnLineStarts() const override { return Drawn_.LineStarts(); }
+
 private:
     QAccessible::Text SpokenAs_;
-    std::function<QString()> Content_;
+    TDrawnText Drawn_;
 };
 
 // A form is announced by its caption, as a dialog where it has a dialog's frame.
@@ -124,11 +143,28 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     // A document is named by its own text: a reader that opens a dialog speaks the
     // names of the labels in it, so a lesson's explanation is heard at once.
     if (auto* label = qobject_cast<TRTFLabel*>(object))
-        return new TAccessibleReadOnlyText(label, QAccessible::Name, [label] { return label->PlainText(); });
+        return new TAccessibleReadOnlyText(label, QAccessible::Name,
+                                           {[label] { return label->PlainText(); },
+                                            [label] { return label->DrawnLineStarts(); },
+                                            [label](int offset) { return label->CharacterRect(offset); },
+                                            [label](QPoint point) { return label->OffsetAt(point); }});
     // A cell keeps its name ("Оценка LEN( )"); what it shows is its description,
     // which a reader speaks after the name.
     if (auto* cell = qobject_cast<TStaticText*>(object))
-        return new TAccessibleReadOnlyText(cell, QAccessible::Description, [cell] { return cell->text(); });
+        return new TAccessibleReadOnlyText(cell, QAccessible::Description,
+                                           {[cell] { return cell->text(); }, [] { return QList<int>{}; },
+                                            [cell](int offset) { return cell->CharacterRect(offset); },
+                                            [cell](QPoint point) { return cell->OffsetAt(point); }});
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        // Qt's own interface is made (and cached) by asking again while this
+        // factory passes; the program's one then stands in front of it.
+        static QObject* passing = nullptr;
+        if (object == passing) return nullptr;
+        passing = edit;
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(edit);
+        passing = nullptr;
+        return own ? new TAccessibleLineEdit(own) : nullptr;
+    }
     if (auto* form = qobject_cast<TForm*>(object)) return new TAccessibleForm(form);
     return nullptr;
 }

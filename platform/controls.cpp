@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -99,6 +100,28 @@ void TStaticText::SetCaption(const QString& caption) {
     QAccessible::updateAccessibility(&descriptionChanged);
     // Screen readers speak such changes only where the focus is, and a cell takes none.
     if (!caption.isEmpty()) Announce(accessibleName().isEmpty() ? caption : accessibleName() + u' ' + caption);
+}
+
+namespace {
+// Where a line of text drawn with these flags begins in its box.
+QRect TextBox(const QFontMetrics& metrics, const QRect& box, Qt::Alignment alignment, const QString& text) {
+    return QStyle::alignedRect(Qt::LeftToRight, alignment, QSize(metrics.horizontalAdvance(text), metrics.height()), box);
+}
+}  // namespace
+
+QRect TStaticText::CharacterRect(int offset) const {
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size()) return {};
+    const QFontMetrics metrics(font());
+    const QRect line = TextBox(metrics, contentsRect(), alignment(), shown);
+    const int left = line.left() + metrics.horizontalAdvance(shown.left(offset));
+    return QRect(left, line.top(), std::max(1, metrics.horizontalAdvance(shown.mid(offset, 1))), line.height());
+}
+
+int TStaticText::OffsetAt(QPoint point) const {
+    for (int offset = 0; offset < text().size(); ++offset)
+        if (CharacterRect(offset).contains(point)) return offset;
+    return -1;
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

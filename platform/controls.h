@@ -64,6 +64,10 @@ public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
     // Shows caption and tells screen readers that the text has changed.
     void SetCaption(const QString& caption);
+    // The box the text's character at offset is drawn in, in the cell's own
+    // coordinates (empty past the end); the character drawn at point, or -1.
+    QRect CharacterRect(int offset) const;
+    int OffsetAt(QPoint point) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
