@@ -246,6 +246,26 @@ def compare_rows(what, actual, expected):
     raise Failure("\n".join(lines))
 
 
+# Contents that start with neither a letter nor a digit, on which Qt 6.4's own
+# boundary code never returned, and a few around them.
+PROBE_CONTENTS = ['"ВИ"', '"', "   abc", "a, b.", ""]
+
+
+def ask_every_boundary(reader, obj):
+    """Every AT-SPI text question (each boundary, before, at and after every
+    offset) over the bus, as screen readers ask while the caret moves; each
+    must be answered, with a stretch of the object's own text."""
+    text = obj.queryText()
+    content = text.getText(0, -1)
+    for boundary in range(7):  # ATSPI_TEXT_BOUNDARY_CHAR … LINE_END
+        for offset in range(-1, len(content) + 2):
+            for ask in (text.getTextBeforeOffset, text.getTextAtOffset, text.getTextAfterOffset):
+                piece, start, end = ask(offset, boundary)
+                check(start < 0 or piece == content[start:end],
+                      "%r: %s(%d, %d) gave %r at %d..%d" % (content, ask.__name__, offset, boundary, piece, start, end))
+    return content
+
+
 def close_through_window_manager(session, reader, caption):
     """Asks the window manager to close the window with this caption, as its
     close button and Alt+F4 do; the window is listed once the manager has taken it."""
@@ -265,6 +285,11 @@ def walk(session, reader, dump_lines):
     compare_rows("LEN lesson", reader.text_rows(lesson), LEN_LESSON_ROWS)
     check(not reader.modal(lesson), "the lesson window is reported modal")
     edits = [obj for obj in reader.descendants(lesson) if obj.getRoleName() == "text"]
+    ask_every_boundary(reader, reader.find(lesson, "label", LEN_DESCRIPTION))
+    for content in PROBE_CONTENTS:
+        check(edits[0].queryEditableText().setTextContents(content), "%r refused its text" % edits[0].name)
+        reader.wait_for(lambda: reader.text_of(edits[0]) == content, "the text %r in the first edit" % content)
+        ask_every_boundary(reader, edits[0])
     for edit, answer in zip(edits, LEN_ANSWERS):
         check(edit.queryEditableText().setTextContents(answer), "%r refused its text" % edit.name)
     reader.wait_for(lambda: [reader.text_of(edit) for edit in edits] == LEN_ANSWERS, "the answers in the edits")
