@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/classic_style.h"
 #include "rtf/reader.h"
 
 namespace lintaro::platform {
@@ -47,10 +48,13 @@ QFont FontOf(const rtf::TFormat& format, const QFont& base) {
 
 // A run with automatic colour gets no foreground: it is drawn with the
 // painter's pen, the palette's window-text colour at the time of painting.
-QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base) {
+// A run's own colour is drawn as it is where it reads on the label's face.
+QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base, const QPalette& palette) {
     QTextCharFormat charFormat;
     charFormat.setFont(FontOf(format, base));
-    if (format.Color) charFormat.setForeground(QColor(format.Color->Red, format.Color->Green, format.Color->Blue));
+    if (format.Color)
+        charFormat.setForeground(ReadableTextColour(QColor(format.Color->Red, format.Color->Green, format.Color->Blue),
+                                                    palette, QPalette::Button, QPalette::WindowText));
     return charFormat;
 }
 
@@ -147,14 +151,14 @@ bool DrawsInkOf(const QTextLine& line, const QString& text, const QTextLayout::F
 // layout is kept only if every line holding such a run also draws the stand-in's
 // font, which is at least as tall and deep as the blanks' own: the line's height
 // is then what it would be with the blanks' own font (otherwise a null layout).
-TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, qreal lineWidth, int top,
-                                 int bottom, const TDrawnFaces* drawnFaces) {
+TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, const QPalette& palette,
+                                 qreal lineWidth, int top, int bottom, const TDrawnFaces* drawnFaces) {
     QString text;
     QList<QTextLayout::FormatRange> ranges;
     std::vector<std::optional<QFont>> standsInFor(paragraph.Runs.size());  // per run: the drawn font, if any
     for (const rtf::TRun& run : paragraph.Runs) {
         const QString runText = QString::fromUtf8(run.Text.data(), qsizetype(run.Text.size()));
-        QTextCharFormat format = CharFormatOf(run.Format, base);
+        QTextCharFormat format = CharFormatOf(run.Format, base, palette);
         if (drawnFaces && IsBlankRun(run) && !run.Format.Underline) {
             if (const auto standIn = drawnFaces->BlankStandIn(format.font())) {
                 format.setFont(standIn->Font);
@@ -327,8 +331,9 @@ void TRTFLabel::Layout() const {
                 continue;
             }
         }
-        TParagraphLayout laid = LayOutParagraph(paragraph, font(), lineWidth, top, height(), &drawnFaces);
-        if (!laid.Layout) laid = LayOutParagraph(paragraph, font(), lineWidth, top, height(), nullptr);  // blanks in their own font
+        TParagraphLayout laid = LayOutParagraph(paragraph, font(), palette(), lineWidth, top, height(), &drawnFaces);
+        if (!laid.Layout)  // blanks in their own font
+            laid = LayOutParagraph(paragraph, font(), palette(), lineWidth, top, height(), nullptr);
         for (size_t i = 0; i < laid.Lines.size(); ++i)
             laidOut->Lines.push_back({laid.Lines[i], paragraphStart + laid.Lines[i].Start, laid.Layout.get(), int(i)});
         if (!laid.Lines.empty()) top = laid.Lines.back().Bottom;
