@@ -3,6 +3,7 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
@@ -169,9 +170,39 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Qt 6.4's bridge asks the registry which events have listeners, then
+// subscribes to news of listeners registered later; one registered in between
+// (0.4 to 10 ms) is never learned, and no event it wants is ever sent to it.
+// Asked once more after that subscription is in place, the registry names
+// every listener registered before; later ones reach the subscription.
+void RefreshRegisteredListeners() {
+    // The bridge's object on its own connection to the accessibility bus.
+    QObject* bridge = QDBusConnection(QStringLiteral("a11y")).objectRegisteredAt(QStringLiteral("/org/a11y/atspi/accessible"));
+    if (bridge)
+        QMetaObject::invokeMethod(bridge, "eventListenerRegistered", Q_ARG(QString, QString()), Q_ARG(QString, QString()));
+}
+
+// The bridge is made active before it subscribes; the refresh waits until
+// the loop is back, after the bridge has set itself up.
+class TBridgeWatch final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        if (active) QMetaObject::invokeMethod(qApp, RefreshRegisteredListeners, Qt::QueuedConnection);
+    }
+};
+
 }  // namespace
 
 void InstallAccessibility() {
+    // Qt 6.4 reads org.a11y.Status once, at start-up, and never hears it change:
+    // a screen reader started after the program (which sets ScreenReaderEnabled)
+    // never found it. The program joins the accessibility bus wherever the
+    // desktop has one, as other toolkits' programs do.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    static TBridgeWatch bridgeWatch;
+    QAccessible::installActivationObserver(&bridgeWatch);
+    if (QAccessible::isActive()) bridgeWatch.accessibilityActiveChanged(true);
     QAccessible::installFactory(AccessibleFor);
 }
 
