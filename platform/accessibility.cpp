@@ -86,6 +86,30 @@ private:
     TDrawnText Drawn_;
 };
 
+// A label, read as its text, that tells screen readers which control it
+// belongs to (AT-SPI's label-for). The control does not name the label back:
+// it keeps its own name, which a reader would otherwise replace with the label's text.
+class TAccessibleLabel final : public QAccessibleWidget {
+public:
+    explicit TAccessibleLabel(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Label()->accessibleName().isEmpty()) return Label()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        auto relations = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && Label()->LabelFor())
+            relations.append({QAccessible::queryAccessibleInterface(Label()->LabelFor()), QAccessible::Labelled});
+        return relations;
+    }
+
+private:
+    TLabel* Label() const { return static_cast<TLabel*>(widget()); }
+};
+
 // A form is announced by its caption, as a dialog where it has a dialog's frame.
 class TAccessibleForm final : public QAccessibleWidget {
 public:
@@ -166,6 +190,7 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
         passing = nullptr;
         return own ? new TAccessibleLineEdit(own) : nullptr;
     }
+    if (auto* label = qobject_cast<TLabel*>(object)) return new TAccessibleLabel(label);
     if (auto* form = qobject_cast<TForm*>(object)) return new TAccessibleForm(form);
     return nullptr;
 }

@@ -191,6 +191,14 @@ class Reader:
                 rows.append(row)
         return rows
 
+    def labelled(self, obj):
+        """The objects obj is a label for (AT-SPI's label-for relation)."""
+        targets = []
+        for relation in obj.getRelationSet():
+            if relation.getRelationType() == self.pyatspi.RELATION_LABEL_FOR:
+                targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+        return targets
+
     def press(self, obj):
         action = obj.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
@@ -286,6 +294,18 @@ def walk(session, reader, dump_lines):
     check(not reader.modal(lesson), "the lesson window is reported modal")
     edits = [obj for obj in reader.descendants(lesson) if obj.getRoleName() == "text"]
     ask_every_boundary(reader, reader.find(lesson, "label", LEN_DESCRIPTION))
+    # Each task's lines belong to its box, so that a screen reader does not read
+    # them on their own when the lesson opens; the box keeps the task's name.
+    task_lines = [obj for obj in reader.descendants(lesson)
+                  if obj.getRoleName() == "label" and obj.name != LEN_DESCRIPTION]
+    check(len(task_lines) == 11, "the LEN lesson shows %d task lines, expected 11" % len(task_lines))
+    for line in task_lines:
+        targets = reader.labelled(line)
+        check(len(targets) == 1 and targets[0].getRoleName() == "text" and targets[0].name.startswith("Задание"),
+              "task line %r belongs to %r" % (line.name, [target.name for target in targets]))
+    for edit in edits:
+        check(not any(relation.getRelationType() == reader.pyatspi.RELATION_LABELLED_BY
+                      for relation in edit.getRelationSet()), "%r names a label in place of its task" % edit.name)
     for content in PROBE_CONTENTS:
         check(edits[0].queryEditableText().setTextContents(content), "%r refused its text" % edits[0].name)
         reader.wait_for(lambda: reader.text_of(edits[0]) == content, "the text %r in the first edit" % content)
@@ -313,8 +333,11 @@ def walk(session, reader, dump_lines):
     reader.press_without_waiting(session, reader.find(main, "menu item", "О программе..."))
     about = reader.window("About")
     check(reader.modal(about), "the About box is not reported modal")
-    reader.find(about, "label", "Product Name: Lintaro")
-    reader.find(about, "label", "Version: 1.0")
+    lines = ["Product Name: Lintaro", "Version: 1.0", "Made by the Lintaro developers.",
+             "Nine BASIC string functions, in Russian."]
+    for line in lines:
+        check(reader.labelled(reader.find(about, "label", line)) == [about], "%r is not the About box's own" % line)
+    check(about.description == "\n".join(lines), "the About box is described as %r" % about.description)
     reader.press(reader.find(about, "push button", "OK"))
     reader.window("About", showing=False)
 
