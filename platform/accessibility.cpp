@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/accessible_line_edit.h"
+#include "platform/accessible_text_grid.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/rtf_label.h"
@@ -32,7 +33,7 @@ struct TDrawnText {
 // whole through the Text interface, with the place of every drawn character,
 // and also as the one property a reader speaks for such a control (its name
 // or description).
-class TAccessibleReadOnlyText final : public QAccessibleWidget, public TBoundedTextInterface {
+class TAccessibleReadOnlyText final : public QAccessibleWidget, public TReadOnlyTextInterface {
 public:
     TAccessibleReadOnlyText(QWidget* widget, QAccessible::Text spokenAs, TDrawnText drawn)
         : QAccessibleWidget(widget, QAccessible::StaticText), SpokenAs_(spokenAs), Drawn_(std::move(drawn)) {}
@@ -54,13 +55,6 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override {
         return Drawn_.Content().mid(startOffset, endOffset - startOffset);
     }
@@ -71,12 +65,6 @@ public:
         return box.isEmpty() ? QRect() : box.translated(widget()->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint& point) const override { return Drawn_.OffsetAt(widget()->mapFromGlobal(point)); }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
 protected:
     QList<int> DrawnLineStarts() const override { return Drawn_.LineStarts(); }
@@ -191,6 +179,7 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
         return own ? new TAccessibleLineEdit(own) : nullptr;
     }
     if (auto* label = qobject_cast<TLabel*>(object)) return new TAccessibleLabel(label);
+    if (auto* grid = qobject_cast<TTextGrid*>(object)) return new TAccessibleTextGrid(grid);
     if (auto* form = qobject_cast<TForm*>(object)) return new TAccessibleForm(form);
     return nullptr;
 }

@@ -57,4 +57,22 @@ private:
     int ResolvedOffset(int offset) const;
 };
 
+// The same, for text nobody can select or put a caret in.
+class TReadOnlyTextInterface : public TBoundedTextInterface {
+public:
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+};
+
 }  // namespace lintaro::platform

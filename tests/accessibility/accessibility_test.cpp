@@ -5,6 +5,7 @@
 
 #include "platform/controls.h"
 #include "platform/text_boundaries.h"
+#include "platform/text_grid.h"
 #include "platform/form.h"
 #include "platform/rtf_label.h"
 #include "support/print_to.h"
@@ -166,6 +167,39 @@ TEST_F(AccessibilityTest, GradeCellsAndDocumentsReportWhereTheirCharactersAreDra
         read.append(line.chopped(line.endsWith(u'\n') ? 1 : 0));
     EXPECT_EQ(read, drawn);
     EXPECT_TRUE(text->characterRect(int(label->PlainText().indexOf(u'\n'))).isEmpty()) << "a line break is not drawn";
+}
+
+TEST_F(AccessibilityTest, TextGridIsATableOfTheColumnsLinesWhereTheyAreDrawn) {
+    Form.SetClientSize(200, 100);
+    auto* grid = new TTextGrid(Form.ClientArea(), QStringLiteral("Table"), {0, 0, 200, 100});
+    const std::string letters = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 A\par B\par C})";
+    const std::string codes = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 65\par 66\par 67})";
+    TRTFLabel* left = grid->AddColumn(QStringLiteral("Letters"), {8, 4, 20, 60}, letters);
+    grid->AddColumn(QStringLiteral("Codes"), {40, 4, 30, 60}, codes);
+    Form.Show();
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->columnCount(), 2);
+    ASSERT_EQ(iface->childCount(), 6) << "the cells, not the columns";
+    QStringList rowByRow;
+    for (int index = 0; index < iface->childCount(); ++index) rowByRow.append(iface->child(index)->text(QAccessible::Name));
+    EXPECT_EQ(rowByRow, QStringList({"A", "65", "B", "66", "C", "67"}));
+
+    QAccessibleInterface* b = table->cellAt(1, 0);
+    EXPECT_EQ(b->role(), QAccessible::Cell);
+    EXPECT_EQ(b->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(b->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(b), 2);
+    const QRect box = b->textInterface()->characterRect(0);
+    EXPECT_EQ(box, left->CharacterRect(2).translated(left->mapToGlobal(QPoint(0, 0))));
+    EXPECT_EQ(iface->childAt(box.center().x(), box.center().y()), b);
+    EXPECT_EQ(table->cellAt(1, 1)->rect().top(), b->rect().top()) << "a row's cells stand on one line";
+    ExpectEveryQuestionAnswered(b->textInterface(), QStringLiteral("B"));
 }
 
 // The pieces a screen reader speaks when it moves by word or by line.

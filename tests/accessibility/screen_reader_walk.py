@@ -347,13 +347,24 @@ def walk(session, reader, dump_lines):
     reader.press(reader.find(chr_lesson, "push button", "Коды"))
     table = reader.window("Коды  символов")
     check(reader.modal(table), "the code table is not reported modal")
-    texts = [reader.text_of(obj) for obj in reader.descendants(table) if reader.text_of(obj) is not None]
-    check(len(texts) == 5, "the code table shows %d texts, expected a title and four columns" % len(texts))
-    check(texts[0].split("\n")[0] == "Коды символов", "the code table's title reads %r" % texts[0])
-    first_row = [column.split("\n")[0] for column in texts[1:]]
-    check(first_row == ["A", "65", "N", "78"], "the code table's first row reads %r" % first_row)
-    last_row = [column.split("\n")[12] for column in texts[1:]]
-    check(last_row == ["M", "77", "Z", "90"], "the code table's last row reads %r" % last_row)
+    grids = [obj for obj in reader.descendants(table) if obj.getRoleName() == "table"]
+    check(len(grids) == 1, "the code table window holds %d tables, expected one" % len(grids))
+    grid = grids[0].queryTable()
+    check((grid.nRows, grid.nColumns) == (13, 4), "the code table is %d x %d" % (grid.nRows, grid.nColumns))
+
+    def row(number):
+        return [reader.text_of(grid.getAccessibleAt(number, column)) for column in range(4)]
+    for number, expected in ((0, ["A", "65", "N", "78"]), (10, ["K", "75", "X", "88"]), (12, ["M", "77", "Z", "90"])):
+        check(row(number) == expected, "the code table's row %d reads %r" % (number, row(number)))
+    # Each cell is read where it is drawn, so flat review reads the rows as shown.
+    k, code = grid.getAccessibleAt(10, 0), grid.getAccessibleAt(10, 1)
+    k_box = k.queryText().getCharacterExtents(0, reader.pyatspi.DESKTOP_COORDS)
+    code_box = code.queryText().getCharacterExtents(0, reader.pyatspi.DESKTOP_COORDS)
+    check(k_box[2] > 0 and k_box[3] > 0 and abs(k_box[1] - code_box[1]) <= 1 and code_box[0] > k_box[0],
+          "K is drawn at %r, its code at %r" % (k_box, code_box))
+    texts = [reader.text_of(obj) for obj in reader.descendants(table)
+             if obj.getRoleName() != "table cell" and reader.text_of(obj) is not None]
+    check(texts == ["Коды символов\n"], "outside the table the code table window reads %r" % texts)
     close_through_window_manager(session, reader, "Коды  символов")
     reader.window("Коды  символов", showing=False)
     check(not reader.modal(table), "the closed code table is still reported modal")
