@@ -21,8 +21,10 @@ namespace lintaro::platform {
 namespace {
 
 // What a read-only text control draws: its text, where its lines begin, and
-// where each character is, in the control's own coordinates.
+// where each character is, in the control's own coordinates; and the name a
+// screen reader speaks for it.
 struct TDrawnText {
+    std::function<QString()> Name;
     std::function<QString()> Content;
     std::function<QList<int>()> LineStarts;
     std::function<QRect(int)> CharacterRect;
@@ -31,12 +33,11 @@ struct TDrawnText {
 
 // A control that shows text nobody can edit or select: the text is offered
 // whole through the Text interface, with the place of every drawn character,
-// and also as the one property a reader speaks for such a control (its name
-// or description).
+// so that a reader's review of the screen reads what is drawn.
 class TAccessibleReadOnlyText final : public QAccessibleWidget, public TReadOnlyTextInterface {
 public:
-    TAccessibleReadOnlyText(QWidget* widget, QAccessible::Text spokenAs, TDrawnText drawn)
-        : QAccessibleWidget(widget, QAccessible::StaticText), SpokenAs_(spokenAs), Drawn_(std::move(drawn)) {}
+    TAccessibleReadOnlyText(QWidget* widget, TDrawnText drawn)
+        : QAccessibleWidget(widget, QAccessible::StaticText), Drawn_(std::move(drawn)) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -51,7 +52,8 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value || t == SpokenAs_) return Drawn_.Content();
+        if (t == QAccessible::Value) return Drawn_.Content();
+        if (t == QAccessible::Name) return Drawn_.Name();
         return QAccessibleWidget::text(t);
     }
 
@@ -70,7 +72,6 @@ protected:
     QList<int> DrawnLineStarts() const override { return Drawn_.LineStarts(); }
 
 private:
-    QAccessible::Text SpokenAs_;
     TDrawnText Drawn_;
 };
 
@@ -156,18 +157,18 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     // A document is named by its own text: a reader that opens a dialog speaks the
     // names of the labels in it, so a lesson's explanation is heard at once.
     if (auto* label = qobject_cast<TRTFLabel*>(object))
-        return new TAccessibleReadOnlyText(label, QAccessible::Name,
-                                           {[label] { return label->PlainText(); },
+        return new TAccessibleReadOnlyText(label, {[label] { return label->PlainText(); },
+                                                   [label] { return label->PlainText(); },
                                             [label] { return label->DrawnLineStarts(); },
                                             [label](int offset) { return label->CharacterRect(offset); },
                                             [label](QPoint point) { return label->OffsetAt(point); }});
-    // A cell keeps its name ("Оценка LEN( )"); what it shows is its description,
-    // which a reader speaks after the name.
+    // A cell is named by what it is for and what it shows ("Оценка LEN( ): 4"):
+    // a reader asked about it speaks the name, and the grade with it.
     if (auto* cell = qobject_cast<TStaticText*>(object))
-        return new TAccessibleReadOnlyText(cell, QAccessible::Description,
-                                           {[cell] { return cell->text(); }, [] { return QList<int>{}; },
-                                            [cell](int offset) { return cell->CharacterRect(offset); },
-                                            [cell](QPoint point) { return cell->OffsetAt(point); }});
+        return new TAccessibleReadOnlyText(cell, {[cell] { return cell->SpokenName(); }, [cell] { return cell->text(); },
+                                                  [] { return QList<int>{}; },
+                                                  [cell](int offset) { return cell->CharacterRect(offset); },
+                                                  [cell](QPoint point) { return cell->OffsetAt(point); }});
     if (auto* edit = qobject_cast<QLineEdit*>(object)) {
         // Qt's own interface is made (and cached) by asking again while this
         // factory passes; the program's one then stands in front of it.

@@ -96,8 +96,8 @@ void TStaticText::SetCaption(const QString& caption) {
     setText(caption);
     QAccessibleTextUpdateEvent textChanged(this, 0, previous, caption);
     QAccessible::updateAccessibility(&textChanged);
-    QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&descriptionChanged);
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
     // Screen readers speak such changes only where the focus is, and a cell takes none.
     if (!caption.isEmpty()) Announce(accessibleName().isEmpty() ? caption : accessibleName() + u' ' + caption);
 }
@@ -122,6 +122,11 @@ int TStaticText::OffsetAt(QPoint point) const {
     for (int offset = 0; offset < text().size(); ++offset)
         if (CharacterRect(offset).contains(point)) return offset;
     return -1;
+}
+
+QString TStaticText::SpokenName() const {
+    if (text().isEmpty() || accessibleName().isEmpty()) return accessibleName().isEmpty() ? text() : accessibleName();
+    return accessibleName() + QStringLiteral(": ") + text();
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

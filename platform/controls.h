@@ -72,6 +72,8 @@ public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
     // Shows caption and tells screen readers that the text has changed.
     void SetCaption(const QString& caption);
+    // What the cell is for (its accessible name) and what it shows: "Оценка LEN( ): 4".
+    QString SpokenName() const;
     // The box the text's character at offset is drawn in, in the cell's own
     // coordinates (empty past the end); the character drawn at point, or -1.
     QRect CharacterRect(int offset) const;

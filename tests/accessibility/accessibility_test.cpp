@@ -239,23 +239,22 @@ TEST(TextBoundaries, WordsRunFromALetterOrDigitToTheNextWordAndLinesAreTheDrawnO
     EXPECT_EQ(wrapped.At(9, QAccessible::ParagraphBoundary).Text, QStringLiteral("one two three"));
 }
 
-TEST_F(AccessibilityTest, StaticTextKeepsItsNameAndOffersWhatItShowsAsTextAndDescription) {
+TEST_F(AccessibilityTest, StaticTextIsNamedByWhatItIsForAndWhatItShows) {
     auto* cell = new TStaticText(Form.ClientArea(), QStringLiteral("StaticText1"), {40, 192, 25, 25}, TFont{});
     cell->setAccessibleName(QStringLiteral("Оценка LEN( )"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(cell);
     ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( )"));
     EXPECT_EQ(WholeText(iface), QString());
 
-    cell->SetCaption(QStringLiteral("4"));
-    EXPECT_EQ(cell->text(), QStringLiteral("4"));
-    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( )"));
-    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("4"));
-    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("4"));
-    EXPECT_EQ(WholeText(iface), QStringLiteral("4"));
-
-    cell->SetCaption(QStringLiteral("3,5"));
-    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("3,5"));
-    EXPECT_EQ(WholeText(iface), QStringLiteral("3,5"));
+    for (const QString shown : {QStringLiteral("4"), QStringLiteral("3,5")}) {
+        cell->SetCaption(shown);
+        EXPECT_EQ(cell->text(), shown);
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( ): ") + shown);
+        EXPECT_EQ(iface->text(QAccessible::Value), shown);
+        EXPECT_EQ(iface->text(QAccessible::Description), QString()) << "the grade is not spoken twice";
+        EXPECT_EQ(WholeText(iface), shown);
+    }
 }
 
 TEST_F(AccessibilityTest, FormIsAWindowOrADialogAndModalOnlyWhileShownModally) {

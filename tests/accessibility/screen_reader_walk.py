@@ -38,10 +38,10 @@ def main_window_rows(grade, average):
     for caption in CAPTIONS:
         shown = grade if caption == "LEN( )" else ""
         rows += [("push button", caption, "", None),
-                 ("label", "Оценка " + caption, shown, shown)]
+                 ("label", "Оценка " + caption + (": " + shown if shown else ""), "", shown)]
     rows += [("label", "Оценка", "", None)] * 3
     rows += [("label", "Средняя оценка равна  ", "", None),
-             ("label", "Средняя оценка", average, average),
+             ("label", "Средняя оценка" + (": " + average if average else ""), "", average),
              ("menu item", "Файл", "", None),
              ("menu item", "О программе...", "", None),
              ("menu item", "Выход", "", None)]
@@ -318,11 +318,12 @@ def walk(session, reader, dump_lines):
     # Closing grades it: the cell and the average are read, and their change is heard.
     close_through_window_manager(session, reader, "LEN( )")
     reader.window("LEN( )", showing=False)
-    cell = reader.find(main, "label", "Оценка LEN( )")
-    average = reader.find(main, "label", "Средняя оценка")
+    cell = reader.wait_for(lambda: reader.find(main, "label", "Оценка LEN( ): 4"), "the cell named with its grade")
+    average = reader.wait_for(lambda: reader.find(main, "label", "Средняя оценка: 4.0"), "the average named with it")
     reader.wait_for(lambda: reader.text_of(cell) == "4" and reader.text_of(average) == "4.0",
                     "the grade 4 and the average 4.0")
-    reader.wait_for(lambda: ("Оценка LEN( )", "4") in reader.inserted and ("Средняя оценка", "4.0") in reader.inserted,
+    reader.wait_for(lambda: [text for name, text in reader.inserted if name.startswith("Оценка LEN( )")] == ["4"] and
+                    [text for name, text in reader.inserted if name.startswith("Средняя оценка")] == ["4.0"],
                     "the cells' texts to change")
     reader.wait_for(lambda: "Оценка LEN( ) 4. Средняя оценка 4.0" in reader.notifications,
                     "the grade and the average to be announced")
