@@ -1,0 +1,73 @@
+#include "platform/startup_environment.h"
+
+#include <QByteArray>
+#include <QFontDatabase>
+#include <QList>
+#include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace lintaro::platform {
+
+namespace {
+
+// Read as Qt reads it.
+bool UsableScaleFactor(const QByteArray& text) {
+    bool number = false;
+    const double factor = text.toDouble(&number);
+    return number && std::isfinite(factor) && factor >= SmallestScaleFactor && factor <= LargestScaleFactor;
+}
+
+// A list separated by ';' of factors, each alone or as SCREEN=FACTOR.
+bool UsableScreenScaleFactors(const QByteArray& text) {
+    for (const QByteArray& entry : text.split(';')) {
+        if (entry.isEmpty()) continue;
+        if (!UsableScaleFactor(entry.mid(entry.lastIndexOf('=') + 1))) return false;
+    }
+    return true;
+}
+
+void DropUnless(const char* variable, bool (*usable)(const QByteArray&)) {
+    const QByteArray value = qgetenv(variable);
+    if (value.isEmpty() || usable(value)) return;
+    std::fprintf(stderr, "Lintaro: %s=%s is ignored: a scale factor must be a number from %g to %g\n", variable,
+                 value.constData(), SmallestScaleFactor, LargestScaleFactor);
+    qunsetenv(variable);
+}
+
+bool IsSocket(const QByteArray& path) {
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+}  // namespace
+
+void DropUnusableScaleFactors() {
+    // Measured on Xvfb: -1 gave a 65376-pixel window that crashed at the first
+    // key; 0, 0.001, nan and inf showed no window and idled for ever; 1e6 a
+    // 32767-pixel window off the screen. QT_SCREEN_SCALE_FACTORS=inf showed no
+    // window either, and 1e6 the same off-screen one.
+    DropUnless("QT_SCALE_FACTOR", UsableScaleFactor);
+    DropUnless("QT_SCREEN_SCALE_FACTORS", UsableScreenScaleFactors);
+}
+
+void RefuseSessionBusAutolaunch() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    // Where libdbus looks next, before it autolaunches a bus.
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && IsSocket(runtime + "/bus"))
+        return;
+    // Without a bus, the accessibility bridge's first call for the session bus
+    // had D-Bus autolaunch one through the X server; with HOME read-only or
+    // missing that failed after 3.1 s, all of it on the start-up path. An
+    // address of no known kind fails at once.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+void WarnWithoutCyrillicFont() {
+    if (!QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty()) return;
+    std::fputs("Lintaro: no installed font has Cyrillic letters, so the text cannot be read; "
+               "install the package fonts-liberation2\n",
+               stderr);
+}
+
+}  // namespace lintaro::platform
