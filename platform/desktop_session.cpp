@@ -24,6 +24,11 @@ bool XServerReachable() {
     return reachable;
 }
 
+bool IsSocket(const QByteArray& path) {
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 // The compositor's socket, named as Wayland clients name it.
 bool WaylandReachable() {
     QByteArray socket = qgetenv("WAYLAND_DISPLAY");
@@ -33,8 +38,7 @@ bool WaylandReachable() {
         if (runtime.isEmpty()) return false;
         socket = runtime + '/' + socket;
     }
-    struct stat info {};
-    return stat(socket.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+    return IsSocket(socket);
 }
 
 // A platform name as QT_QPA_PLATFORM gives it (options after ':' left out, any
@@ -108,6 +112,18 @@ QByteArray ChooseDesktopPlatform() {
         return {};
     }
     return NoDesktopMessage;
+}
+
+void RefuseSessionBusAutolaunch() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    // Where libdbus looks next, before it autolaunches a bus.
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && IsSocket(runtime + "/bus"))
+        return;
+    // Without a bus, the accessibility bridge's first call for the session bus
+    // had D-Bus autolaunch one through the X server; with HOME read-only or
+    // missing that failed after 3.1 s, all of it on the start-up path. An
+    // address of no known kind fails at once.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 TPlatformStartGuard::TPlatformStartGuard() {

@@ -15,6 +15,10 @@ inline constexpr const char* NoDesktopMessage =
 // array when Qt can be started.
 QByteArray ChooseDesktopPlatform();
 
+// Before the application object exists: with no session bus to be found, tells
+// D-Bus so, so that nothing in Qt has D-Bus autolaunch one on the start-up path.
+void RefuseSessionBusAutolaunch();
+
 // While it exists, a fatal message from Qt (a platform plugin that was found
 // but could not start, such as eglfs without a DRM device) ends the program
 // with one line naming the platform and status 1, instead of Qt's abort.

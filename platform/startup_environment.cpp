@@ -5,7 +5,6 @@
 #include <QList>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace lintaro::platform {
 
@@ -35,11 +34,6 @@ void DropUnless(const char* variable, bool (*usable)(const QByteArray&)) {
     qunsetenv(variable);
 }
 
-bool IsSocket(const QByteArray& path) {
-    struct stat info {};
-    return stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
 }  // namespace
 
 void DropUnusableScaleFactors() {
@@ -49,18 +43,6 @@ void DropUnusableScaleFactors() {
     // window either, and 1e6 the same off-screen one.
     DropUnless("QT_SCALE_FACTOR", UsableScaleFactor);
     DropUnless("QT_SCREEN_SCALE_FACTORS", UsableScreenScaleFactors);
-}
-
-void RefuseSessionBusAutolaunch() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
-    // Where libdbus looks next, before it autolaunches a bus.
-    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && IsSocket(runtime + "/bus"))
-        return;
-    // Without a bus, the accessibility bridge's first call for the session bus
-    // had D-Bus autolaunch one through the X server; with HOME read-only or
-    // missing that failed after 3.1 s, all of it on the start-up path. An
-    // address of no known kind fails at once.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 void WarnWithoutCyrillicFont() {

@@ -12,10 +12,6 @@ inline constexpr double LargestScaleFactor = 8;
 // removed, each with a one-line warning, so Qt draws at the desktop's own scale.
 void DropUnusableScaleFactors();
 
-// Before the application object exists: with no session bus to be found, tells
-// D-Bus so, so that nothing in Qt has D-Bus autolaunch one on the start-up path.
-void RefuseSessionBusAutolaunch();
-
 // After the application object exists: a one-line warning when no installed
 // font has Cyrillic letters (every character of the windows would be a box).
 void WarnWithoutCyrillicFont();
