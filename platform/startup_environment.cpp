@@ -37,10 +37,11 @@ void DropUnless(const char* variable, bool (*usable)(const QByteArray&)) {
 }  // namespace
 
 void DropUnusableScaleFactors() {
-    // Measured on Xvfb: -1 gave a 65376-pixel window that crashed at the first
-    // key; 0, 0.001, nan and inf showed no window and idled for ever; 1e6 a
-    // 32767-pixel window off the screen. QT_SCREEN_SCALE_FACTORS=inf showed no
-    // window either, and 1e6 the same off-screen one.
+    // Measured on Xvfb (the main window is 492 x 372 at 1): -1 gave a window
+    // 65376 pixels square; 0, 0.001, nan and inf showed no window and idled
+    // for ever; 1e6 a window 32767 pixels square. QT_SCREEN_SCALE_FACTORS=inf
+    // showed no window either, and 1e6 the 32767-pixel one. At 0.25 the main
+    // window is 123 x 93, at 8 it is 3936 x 2976, which an 8K screen holds.
     DropUnless("QT_SCALE_FACTOR", UsableScaleFactor);
     DropUnless("QT_SCREEN_SCALE_FACTORS", UsableScreenScaleFactors);
 }
