@@ -54,8 +54,13 @@ bool DisplayReachable(const QByteArray& name) {
 }
 
 QByteArray MissingPluginMessage(const QByteArray& asked) {
-    return "Lintaro cannot start: Qt has no platform plugin for QT_QPA_PLATFORM=" + asked +
-           " (installed: " + InstalledQtPlatforms().join(QStringLiteral(", ")).toLocal8Bit() + ")";
+    const QStringList installed = InstalledQtPlatforms();
+    QByteArray message = "Lintaro cannot start: Qt has no platform plugin for QT_QPA_PLATFORM=" + asked + " (" +
+                         (installed.isEmpty() ? QByteArray("none is installed")
+                                              : "installed: " + installed.join(QStringLiteral(", ")).toLocal8Bit()) +
+                         ")";
+    if (asked.toLower().contains("wayland")) message += "; for Wayland, install qt6-wayland";
+    return message;
 }
 
 constexpr const char* WaylandPluginMissingMessage =

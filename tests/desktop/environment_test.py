@@ -220,7 +220,7 @@ class EnvironmentTest(unittest.TestCase):
             with self.subTest(**{k: str(v) for k, v in changes.items()}), self.started(changes) as run:
                 self.assert_ends_with_one_line(run, line)
 
-    def test_without_the_wayland_plugin_and_without_x_the_program_ends_with_one_line(self):
+    def test_without_the_wayland_plugin_the_program_ends_with_one_line(self):
         # Qt's platform plugins are hidden behind an empty folder in a mount
         # namespace of the program's own, as on a system without qt6-wayland.
         empty = self.session.path("no-plugins")
@@ -231,8 +231,16 @@ class EnvironmentTest(unittest.TestCase):
         listening = self.wayland_socket("wayland-listening", listen=True)
         hidden = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", 'mount --bind "$1" "$2" && exec "$3"',
                   "sh", empty, PLATFORM_PLUGINS, PROGRAM]
-        with self.started({"DISPLAY": None, "WAYLAND_DISPLAY": listening}, hidden) as run:
-            self.assert_ends_with_one_line(run, NO_WAYLAND_PLUGIN)
+        cases = [
+            ({}, NO_WAYLAND_PLUGIN),
+            ({"QT_QPA_PLATFORM": "wayland"},
+             "Lintaro cannot start: Qt has no platform plugin for QT_QPA_PLATFORM=wayland (none is installed); "
+             "for Wayland, install qt6-wayland"),
+        ]
+        for changes, line in cases:
+            with self.subTest(**changes), \
+                    self.started(dict(changes, DISPLAY=None, WAYLAND_DISPLAY=listening), hidden) as run:
+                self.assert_ends_with_one_line(run, line)
 
     def test_a_platform_plugin_that_fails_to_start_ends_with_one_line_and_status_1(self):
         if not any(name.startswith("libqwayland") for name in os.listdir(PLATFORM_PLUGINS)):
