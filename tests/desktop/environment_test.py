@@ -264,6 +264,36 @@ class EnvironmentTest(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(home, ".dbus")))
             self.assertEqual(run.lines(), [])
 
+    def test_a_session_bus_that_exists_is_used(self):
+        # Screen readers reach the program through the session bus: found by
+        # its address, or as the bus socket in the runtime folder.
+        socket_path = os.path.join(self.session.runtime, "bus")
+        address = "unix:path=" + socket_path
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address", "--address=" + address],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.addCleanup(x_session.stop, bus)
+        self.addCleanup(lambda: os.path.exists(socket_path) and os.unlink(socket_path))
+        self.assertTrue(bus.stdout.readline(), "the session bus gave no address")
+        for changes in ({"DBUS_SESSION_BUS_ADDRESS": address}, {}):
+            with self.subTest(**changes), self.started(changes) as run:
+                run.main_window_size()
+                self.assertIn(run.process.pid, self.bus_clients(address), run.seen())
+
+    @staticmethod
+    def bus_clients(address):
+        """The process ids of the bus's connections."""
+        def call(method, *arguments):
+            return subprocess.run(["dbus-send", "--bus=" + address, "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                                   "/org/freedesktop/DBus", "org.freedesktop.DBus." + method, *arguments],
+                                  capture_output=True, text=True, timeout=TIMEOUT).stdout
+        names = [name for name in call("ListNames").split() if name.startswith(":")]
+        pids = set()
+        for name in names:
+            reply = call("GetConnectionUnixProcessID", "string:" + name).split()
+            if reply and reply[-1].isdigit():
+                pids.add(int(reply[-1]))
+        return pids
+
     def wayland_socket(self, name, listen):
         path = os.path.join(self.session.runtime, name)
         server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
