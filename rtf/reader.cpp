@@ -163,11 +163,12 @@ private:
         }
     }
 
+    // An escaped \\, { or } is a text byte like any other: in a Symbol font, \\ is that font's 0x5C.
     void Symbol(std::uint8_t symbol) {
         switch (symbol) {
             case '\\':
             case '{':
-            case '}': Character(symbol); break;
+            case '}': Byte(symbol); break;
             case '~': Character(U'\u00A0'); break;
             case '_': Character(U'\u2011'); break;
             case '*': IgnorableNext_ = true; break;

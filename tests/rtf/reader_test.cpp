@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rtf/reader.h"
+#include "rtf/writer.h"
 #include "tests/rtf/document_notation.h"
 
 namespace lintaro::rtf {
@@ -43,6 +44,8 @@ const TReadCase ControlWordCases[] = {
     {"Western font decodes through Windows-1252", R"(\f0\'e0\'80)", {R"(ql <>"à€")"}},
     {"Symbol font: 0xA3 is less-or-equal, digits stay digits", R"(\f2\'a3255.)",
      {R"(ql <font=Symbol cs=2>"≤255.")"}},
+    {"Symbol font: escaped characters are bytes of the font too, so \\\\ is 0x5C, therefore", R"(\f2\\\{\})",
+     {R"(ql <font=Symbol cs=2>"∴{}")"}},
     {"alignment and pard", R"(\qc c\par\qr r\par\qj j\par\pard l\par\qc\ql l2\par)",
      {R"(qc <>"c")", R"(qr <>"r")", R"(qj <>"j")", R"(ql <>"l")", R"(ql <>"l2")"}},
     {"line, tab, non-breaking blank and escaped characters", R"(a\line b\tab c\~d\\\{\})",
@@ -161,6 +164,7 @@ TEST(RtfReader, DeepNestingNeedsNoDeepStack) {
     EXPECT_EQ(Describe(ReadRtf(rtf)), (std::vector<std::string>{R"(ql <font= b>"deep" <font=>" shallow")"}));
 }
 
+// Each input reads without fault, and what is read writes and reads back the same.
 TEST(RtfReader, BinaryGarbageAndFoundRegressions) {
     std::string everyByte;
     for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
@@ -174,6 +178,7 @@ TEST(RtfReader, BinaryGarbageAndFoundRegressions) {
         for (const TParagraph& paragraph : document.Paragraphs) {
             EXPECT_LE(paragraph.Text().size(), 3 * input.size());
         }
+        EXPECT_EQ(ReadRtf(WriteRtf(document)), document) << input;
     }
 }
 
