@@ -56,6 +56,8 @@ const TReadCase ControlWordCases[] = {
      {"ql <>\"\uF0B7\U0001F600\""}},
     {"groups restore the outer format", R"({\b\cf1 inner}outer{\i{\ul deep}mid}end)",
      {R"(ql <b rgb=0,0,255>"inner" <>"outer" <i ul>"deep" <i>"mid" <>"end")"}},
+    {"braces with no change between them each close one group", R"({\b{{{\i a}b}c}d}e{{\b{{\i{{x}y}z}w}v}u}t)",
+     {R"(ql <b i>"a" <b>"bcd" <>"e" <b i>"xyz" <b>"wv" <>"ut")"}},
     {"ignorable and known destinations are skipped",
      R"({\*\generator Writer;}{\stylesheet{\s0 Normal;}}{\info{\title T}}a{\*\unknown {nested} x}b)"
      R"({\pict\wmetafile8 0102}{\fldinst HYPERLINK}c)",
@@ -162,6 +164,11 @@ TEST(RtfReader, DeepNestingNeedsNoDeepStack) {
     constexpr int Depth = 100'000;
     const std::string rtf = std::string(Depth, '{') + R"(\b deep)" + std::string(Depth, '}') + " shallow";
     EXPECT_EQ(Describe(ReadRtf(rtf)), (std::vector<std::string>{R"(ql <font= b>"deep" <font=>" shallow")"}));
+
+    std::string changing;
+    for (int i = 0; i < Depth; ++i) changing += R"({\b{\b0 )";
+    changing += "deep}odd" + std::string(2 * Depth - 1, '}') + " shallow";
+    EXPECT_EQ(Describe(ReadRtf(changing)), (std::vector<std::string>{R"(ql <font=>"deep" <font= b>"odd" <font=>" shallow")"}));
 }
 
 // Each input reads without fault, and what is read writes and reads back the same.
