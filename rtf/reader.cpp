@@ -121,8 +121,9 @@ bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The states of the open groups. Groups opened one inside another with no
 // change between them share one entry, so a run of braces costs one entry
-// and every other entry stands for a control word: memory is at most a few
-// bytes for each byte of input, and nesting costs no call depth.
+// and every other entry stands for a brace and a control word, three bytes
+// of input or more: an entry of 24 bytes costs at most 8 bytes for each byte
+// of input (7 for {\b{\b0 over and over), and nesting costs no call depth.
 class TGroupStack {
 public:
     void Open(const TGroupState& state) {
