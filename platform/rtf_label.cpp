@@ -219,15 +219,18 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         while (first < ranges.size() && ranges[first].start + ranges[first].length <= line.textStart()) ++first;
-        std::set<TFaceSizeKey> inked;
         std::vector<TFaceSizeKey> standIns;
-        for (qsizetype r = first; r < ranges.size() && ranges[r].start < line.textStart() + line.textLength(); ++r) {
-            if (!Overlaps(line, ranges[r])) continue;
-            if (standsInFor[size_t(r)]) {
-                standIns.push_back(FaceSizeKeyOf(*standsInFor[size_t(r)]));
-            } else if (DrawsInkOf(line, text, ranges[r])) {
+        const qsizetype lineEnd = line.textStart() + line.textLength();
+        qsizetype last = first;  // past the last range on the line
+        for (; last < ranges.size() && ranges[last].start < lineEnd; ++last) {
+            if (standsInFor[size_t(last)] && Overlaps(line, ranges[last]))
+                standIns.push_back(FaceSizeKeyOf(*standsInFor[size_t(last)]));
+        }
+        if (standIns.empty()) continue;
+        std::set<TFaceSizeKey> inked;
+        for (qsizetype r = first; r < last; ++r) {
+            if (!standsInFor[size_t(r)] && DrawsInkOf(line, text, ranges[r]))
                 inked.insert(FaceSizeKeyOf(ranges[r].format.font()));
-            }
         }
         for (const TFaceSizeKey& standIn : standIns)
             if (!inked.contains(standIn)) return {};
