@@ -33,7 +33,7 @@ bash "$run_sh" "$fuzzer" "$dictionary" "$work/here" "$corpus" -- "$@" >"$work/he
 # Timings, speeds, memory and process ids differ from run to run, and so do
 # the "pulse" lines, which libFuzzer prints only after two seconds.
 lines() {
-  grep -v -P -e '^run.sh:' -e '^#\d+\tpulse ' -e '^stat::average_exec_per_sec' -e '^stat::slowest_unit_time_sec' \
+  grep -v -E -e '^run.sh:' -e $'^#[0-9]+\tpulse ' -e '^stat::average_exec_per_sec' -e '^stat::slowest_unit_time_sec' \
     -e '^stat::peak_rss_mb' "$1" |
     sed -E -e 's/ exec\/s: [0-9]+//' -e 's/ rss: [0-9]+Mb//' -e 's/ in [0-9]+ second\(s\)//' -e 's/==[0-9]+==/==PID==/g'
 }
