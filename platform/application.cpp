@@ -14,6 +14,9 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
+    // Every menu bar is drawn in its window. Without this, QMenuBar's constructor
+    // first asks the session bus for a global menu that would never be used.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 TApplication::~TApplication() {

@@ -6,7 +6,11 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
+#include <compare>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/classic_style.h"
@@ -58,14 +62,34 @@ QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base, cons
     return charFormat;
 }
 
+// What a font's metrics depend on: its face and its size.
+struct TFaceKey {
+    QString Family;
+    int Weight = 0;
+    bool Italic = false;
+    std::weak_ordering operator<=>(const TFaceKey&) const = default;
+    bool operator==(const TFaceKey&) const = default;
+};
+
+TFaceKey FaceKeyOf(const QFont& font) { return {font.family(), font.weight(), font.italic()}; }
+
+using TFaceSizeKey = std::pair<TFaceKey, int>;  // and the pixel size
+
+TFaceSizeKey FaceSizeKeyOf(const QFont& font) { return {FaceKeyOf(font), font.pixelSize()}; }
+
 // Text that leaves no ink, blank runs and empty paragraphs, needs only the
 // metrics of its font. Ascent, descent and advances depend on the face and the
 // size alone, so they are read from a font of the same face that the label
 // draws anyway, copied at the size wanted: a font of their own would be set up
-// through the font configuration for nothing to draw.
+// through the font configuration for nothing to draw. Each face and each face
+// at a size keeps the first drawn font that has it, so a lookup costs the same
+// however many runs the document has.
 class TDrawnFaces {
 public:
-    void Add(const QFont& font) { Fonts_.push_back(font); }
+    void Add(const QFont& font) {
+        FirstOfFace_.try_emplace(FaceKeyOf(font), font);
+        FirstOfFaceAndSize_.try_emplace(FaceSizeKeyOf(font), font);
+    }
 
     // The same face at `font`'s size; invalid when no font of that face is drawn.
     QRawFont FaceAtSizeOf(const QFont& font) const {
@@ -82,8 +106,15 @@ public:
     };
     // For a run of blanks in `font`, a drawn font of the same face, spaced so
     // that a blank advances as far as in `font`, and no less tall or deep than
-    // `font`; nullopt when there is none.
+    // `font`; nullopt when there is none. Worked out once for each face and size.
     std::optional<TStandIn> BlankStandIn(const QFont& font) const {
+        const auto [entry, added] = StandIns_.try_emplace(FaceSizeKeyOf(font));
+        if (added) entry->second = MakeBlankStandIn(font);
+        return entry->second;
+    }
+
+private:
+    std::optional<TStandIn> MakeBlankStandIn(const QFont& font) const {
         const QFont* drawn = SameFace(font);
         if (!drawn || drawn->pixelSize() == font.pixelSize()) return std::nullopt;
         const QRawFont drawnFace = QRawFont::fromFont(*drawn);
@@ -101,22 +132,17 @@ public:
         return TStandIn{standIn, *drawn};
     }
 
-    static bool IsSameFace(const QFont& a, const QFont& b) {
-        return a.family() == b.family() && a.weight() == b.weight() && a.italic() == b.italic();
-    }
-
-private:
+    // A drawn font of the same face, at the same size where there is one.
     const QFont* SameFace(const QFont& font) const {
-        const auto sameSize = std::find_if(Fonts_.begin(), Fonts_.end(), [&font](const QFont& drawn) {
-            return IsSameFace(drawn, font) && drawn.pixelSize() == font.pixelSize();
-        });
-        if (sameSize != Fonts_.end()) return &*sameSize;
-        const auto sameFace = std::find_if(Fonts_.begin(), Fonts_.end(),
-                                           [&font](const QFont& drawn) { return IsSameFace(drawn, font); });
-        return sameFace == Fonts_.end() ? nullptr : &*sameFace;
+        if (const auto sameSize = FirstOfFaceAndSize_.find(FaceSizeKeyOf(font)); sameSize != FirstOfFaceAndSize_.end())
+            return &sameSize->second;
+        const auto sameFace = FirstOfFace_.find(FaceKeyOf(font));
+        return sameFace == FirstOfFace_.end() ? nullptr : &sameFace->second;
     }
 
-    std::vector<QFont> Fonts_;
+    std::map<TFaceKey, QFont> FirstOfFace_;
+    std::map<TFaceSizeKey, QFont> FirstOfFaceAndSize_;
+    mutable std::map<TFaceSizeKey, std::optional<TStandIn>> StandIns_;
 };
 
 bool IsBlankRun(const rtf::TRun& run) {
@@ -191,19 +217,29 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
     }
     layout.endLayout();
 
+    // Line by line, the faces and sizes that draw ink there, then whether each
+    // stand-in on the line is among them. Lines and ranges are both in text
+    // order, so each range is visited once, and again only on each further
+    // line it reaches.
+    qsizetype first = 0;  // the first range that does not end before the line
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        for (size_t blanks = 0; blanks < standsInFor.size(); ++blanks) {
-            if (!standsInFor[blanks] || !Overlaps(line, ranges[qsizetype(blanks)])) continue;
-            const QFont& drawn = *standsInFor[blanks];
-            bool drawsThatFont = false;
-            for (size_t r = 0; r < standsInFor.size() && !drawsThatFont; ++r) {
-                const QFont font = ranges[qsizetype(r)].format.font();
-                drawsThatFont = !standsInFor[r] && TDrawnFaces::IsSameFace(font, drawn) &&
-                                font.pixelSize() == drawn.pixelSize() && DrawsInkOf(line, text, ranges[qsizetype(r)]);
-            }
-            if (!drawsThatFont) return {};
+        while (first < ranges.size() && ranges[first].start + ranges[first].length <= line.textStart()) ++first;
+        std::vector<TFaceSizeKey> standIns;
+        const qsizetype lineEnd = line.textStart() + line.textLength();
+        qsizetype last = first;  // past the last range on the line
+        for (; last < ranges.size() && ranges[last].start < lineEnd; ++last) {
+            if (standsInFor[size_t(last)] && Overlaps(line, ranges[last]))
+                standIns.push_back(FaceSizeKeyOf(*standsInFor[size_t(last)]));
         }
+        if (standIns.empty()) continue;
+        std::set<TFaceSizeKey> inked;
+        for (qsizetype r = first; r < last; ++r) {
+            if (!standsInFor[size_t(r)] && DrawsInkOf(line, text, ranges[r]))
+                inked.insert(FaceSizeKeyOf(ranges[r].format.font()));
+        }
+        for (const TFaceSizeKey& standIn : standIns)
+            if (!inked.contains(standIn)) return {};
     }
     return laid;
 }
