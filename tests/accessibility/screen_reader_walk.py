@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """One learner's walk through Lintaro with nothing but the accessibility bus,
 as a screen reader would take it: every text of the main window and of the LEN
-lesson is read and compared with what the windows show, the LEN lesson is
-answered and closed, its grade and the average are read and heard, the About
-box and the code table are reported modal, a row of the code table is read.
+lesson is read and compared with what the windows show, every text question is
+asked of the description and of an answer box holding awkward texts, the task
+lines are found tied to their boxes, the LEN lesson is answered and closed, its
+grade and the average are read and heard, the About box and the code table are
+reported modal, the About box's lines are its description, and the code table
+is read as a table, row by row.
 
 Usage: screen_reader_walk.py PROGRAM [--dump FILE]
 With --dump, the main window's tree before and after the graded lesson, and
