@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
 #include <compare>
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classic_style.h"
 #include "rtf/reader.h"
 
 namespace lintaro::platform {
@@ -50,10 +52,13 @@ QFont FontOf(const rtf::TFormat& format, const QFont& base) {
 
 // A run with automatic colour gets no foreground: it is drawn with the
 // painter's pen, the palette's window-text colour at the time of painting.
-QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base) {
+// A run's own colour is drawn as it is where it reads on the label's face.
+QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base, const QPalette& palette) {
     QTextCharFormat charFormat;
     charFormat.setFont(FontOf(format, base));
-    if (format.Color) charFormat.setForeground(QColor(format.Color->Red, format.Color->Green, format.Color->Blue));
+    if (format.Color)
+        charFormat.setForeground(ReadableTextColour(QColor(format.Color->Red, format.Color->Green, format.Color->Blue),
+                                                    palette, QPalette::Button, QPalette::WindowText));
     return charFormat;
 }
 
@@ -147,6 +152,7 @@ bool IsBlankRun(const rtf::TRun& run) {
 struct TLineSpan {
     int Top = 0, Bottom = 0;
     QString Text;
+    int Start = 0;  // in the paragraph's text
 };
 
 struct TParagraphLayout {
@@ -171,14 +177,14 @@ bool DrawsInkOf(const QTextLine& line, const QString& text, const QTextLayout::F
 // layout is kept only if every line holding such a run also draws the stand-in's
 // font, which is at least as tall and deep as the blanks' own: the line's height
 // is then what it would be with the blanks' own font (otherwise a null layout).
-TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, qreal lineWidth, int top,
-                                 int bottom, const TDrawnFaces* drawnFaces) {
+TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, const QPalette& palette,
+                                 qreal lineWidth, int top, int bottom, const TDrawnFaces* drawnFaces) {
     QString text;
     QList<QTextLayout::FormatRange> ranges;
     std::vector<std::optional<QFont>> standsInFor(paragraph.Runs.size());  // per run: the drawn font, if any
     for (const rtf::TRun& run : paragraph.Runs) {
         const QString runText = QString::fromUtf8(run.Text.data(), qsizetype(run.Text.size()));
-        QTextCharFormat format = CharFormatOf(run.Format, base);
+        QTextCharFormat format = CharFormatOf(run.Format, base, palette);
         if (drawnFaces && IsBlankRun(run) && !run.Format.Underline) {
             if (const auto standIn = drawnFaces->BlankStandIn(format.font())) {
                 format.setFont(standIn->Font);
@@ -206,7 +212,7 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
         const int ascent = qRound(line.ascent());
         const int height = ascent + qRound(line.descent());
         line.setPosition(QPointF(Inset, top + ascent - line.ascent()));  // baseline on a whole pixel
-        laid.Lines.push_back({top, top + height, text.mid(line.textStart(), line.textLength())});
+        laid.Lines.push_back({top, top + height, text.mid(line.textStart(), line.textLength()), line.textStart()});
         top += height;
     }
     layout.endLayout();
@@ -241,7 +247,11 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
 }  // namespace
 
 struct TRTFLabel::TLaidOut {
-    using TLine = TLineSpan;
+    struct TLine : TLineSpan {
+        int TextStart = 0;           // in PlainText
+        const QTextLayout* Layout{};  // none for an empty paragraph
+        int LineInLayout = 0;
+    };
     QSize Size;  // the label's size when it was laid out
     std::vector<std::unique_ptr<QTextLayout>> Paragraphs;
     std::vector<TLine> Lines;
@@ -281,6 +291,38 @@ QStringList TRTFLabel::VisibleLines() const {
     return lines;
 }
 
+QList<int> TRTFLabel::DrawnLineStarts() const {
+    Layout();
+    QList<int> starts;
+    for (const TLaidOut::TLine& line : LaidOut_->Lines) starts.append(line.TextStart);
+    return starts;
+}
+
+QRect TRTFLabel::CharacterRect(int offset) const {
+    Layout();
+    for (const TLaidOut::TLine& line : LaidOut_->Lines) {
+        if (!line.Layout || offset < line.TextStart || offset >= line.TextStart + line.Text.size()) continue;
+        const QTextLine drawn = line.Layout->lineAt(line.LineInLayout);
+        const int inParagraph = offset - line.TextStart + line.Start;
+        const qreal from = drawn.cursorToX(inParagraph), to = drawn.cursorToX(inParagraph + 1);
+        const int left = qFloor(std::min(from, to)), right = qCeil(std::max(from, to));
+        return QRect(left, line.Top, std::max(1, right - left), line.Bottom - line.Top) & rect();
+    }
+    return {};
+}
+
+int TRTFLabel::OffsetAt(QPoint point) const {
+    Layout();
+    for (const TLaidOut::TLine& line : LaidOut_->Lines) {
+        if (point.y() < line.Top || point.y() >= line.Bottom) continue;
+        if (!line.Layout) return line.TextStart;
+        const QTextLine drawn = line.Layout->lineAt(line.LineInLayout);
+        const int inParagraph = drawn.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+        return line.TextStart + std::clamp(inParagraph - line.Start, 0, std::max(0, int(line.Text.size()) - 1));
+    }
+    return -1;
+}
+
 void TRTFLabel::paintEvent(QPaintEvent*) {
     Layout();
     QPainter painter(this);
@@ -310,22 +352,29 @@ void TRTFLabel::Layout() const {
             if (!run.Text.empty() && !IsBlankRun(run)) drawnFaces.Add(FontOf(run.Format, font()));
     }
     int top = Inset;
+    int paragraphStart = 0;  // in PlainText
     for (const rtf::TParagraph& paragraph : Document_.Paragraphs) {
         if (top >= height()) break;
-        if (paragraph.Text().empty()) {
+        const std::string paragraphText = paragraph.Text();
+        const int paragraphLength = int(QString::fromUtf8(paragraphText.data(), qsizetype(paragraphText.size())).size());
+        if (paragraphText.empty()) {
             const QRawFont face = drawnFaces.FaceAtSizeOf(FontOf(paragraph.MarkFormat, font()));
             if (face.isValid()) {
                 const int height = qRound(face.ascent()) + qRound(face.descent());
-                laidOut->Lines.push_back({top, top + height, QString()});
+                laidOut->Lines.push_back({{top, top + height, QString()}, paragraphStart});
                 top += height;
+                paragraphStart += 1;
                 continue;
             }
         }
-        TParagraphLayout laid = LayOutParagraph(paragraph, font(), lineWidth, top, height(), &drawnFaces);
-        if (!laid.Layout) laid = LayOutParagraph(paragraph, font(), lineWidth, top, height(), nullptr);  // blanks in their own font
-        for (const TLineSpan& line : laid.Lines) laidOut->Lines.push_back(line);
+        TParagraphLayout laid = LayOutParagraph(paragraph, font(), palette(), lineWidth, top, height(), &drawnFaces);
+        if (!laid.Layout)  // blanks in their own font
+            laid = LayOutParagraph(paragraph, font(), palette(), lineWidth, top, height(), nullptr);
+        for (size_t i = 0; i < laid.Lines.size(); ++i)
+            laidOut->Lines.push_back({laid.Lines[i], paragraphStart + laid.Lines[i].Start, laid.Layout.get(), int(i)});
         if (!laid.Lines.empty()) top = laid.Lines.back().Bottom;
         laidOut->Paragraphs.push_back(std::move(laid.Layout));
+        paragraphStart += paragraphLength + 1;
     }
     LaidOut_ = std::move(laidOut);
 }
