@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     const auto lessonButton = [main](const lintaro::TLesson& lesson) {
         return TScript::CentreOf([main, &lesson] { return ChildNamed(main, Name(lesson.ButtonName)); });
     };
+    // Each lesson opens once per run: the code table is opened from a lesson after the first three.
     const auto* codes = &lessons[0];
     for (const lintaro::TLesson& lesson : lessons)
         if (lesson.HasCodesButton && lesson.Number > 3) {

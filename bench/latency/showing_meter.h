@@ -14,7 +14,7 @@
 // Times one showing at a time, from the input event's arrival in the process
 // to the first frame of the target window sent to the X server, and prints it
 // as one tab-separated line:
-//   showing  label  total  dispatch  build-and-place  show  paint  frame  waits  inside
+//   showing  label  total  dispatch  native  shown  paint  frame  waits  inside
 // (milliseconds from the arrival, except waits, a count): when the GUI thread
 // took the event, when the target's native window was created (- when it
 // already existed), when the target was shown, when its first Paint event
