@@ -117,7 +117,8 @@ void TScript::MeasuredClick(QString label, std::function<QPoint()> point, QWidge
 
 void TScript::FailUnmeasured(const QString& label) {
     QTimer::singleShot(TimeoutMs, this, [this, label, arm = Meter_.Arms()] {
-        if (Meter_.Arms() == arm && Meter_.Measuring()) Fail(label);
+        if (Meter_.Arms() != arm || !Meter_.Measuring()) return;
+        Fail(label + (Meter_.Triggered() ? QStringLiteral(": its frame") : QStringLiteral(": its input event")));
     });
 }
 
