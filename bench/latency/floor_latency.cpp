@@ -25,13 +25,15 @@ int main(int argc, char** argv) {
         window.raise();
         window.activateWindow();
     };
-    main.show();
     THarness harness;
     TScript& script = harness.Script;
+    harness.Meter.WatchFirstFrame(&main);
+    main.show();
     const auto button = [&main](int number) {
         return [&main, number] { return main.mapToGlobal(main.ButtonRect(number).center()); };
     };
 
+    script.ReportSlicesAfterFirstFrame(QStringLiteral("floor"), SliceWatchMs);
     script.WaitUntilActive([&main] { return &main; });
     script.PressShift();
     script.Pause(200);

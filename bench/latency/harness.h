@@ -29,6 +29,9 @@ struct THarness {
     TScript Script{Meter, Input};
 };
 
+// How long after the main window's first frame the event loop's slices are watched.
+inline constexpr int SliceWatchMs = 1000;
+
 // A top-level widget by its object name, or the named child of one.
 inline QWidget* TopLevelNamed(const QString& name) {
     for (QWidget* window : QApplication::topLevelWidgets())

@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     lintaro::ui::TLintaro lintaro;
     THarness harness;
     TScript& script = harness.Script;
+    harness.Meter.WatchFirstFrame(lintaro::platform::Application->MainForm());
 
     QWidget* main = lintaro::platform::Application->MainForm();
     const auto& lessons = lintaro::LessonCatalog();
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     QWidget* codeTable = TopLevelNamed(QStringLiteral("Form9"));
     QWidget* aboutBox = TopLevelNamed(QStringLiteral("AboutBox"));
 
+    script.ReportSlicesAfterFirstFrame(QStringLiteral("program"), SliceWatchMs);
     script.WaitUntilActive([main] { return main; });
     script.PressShift();
     script.Pause(200);

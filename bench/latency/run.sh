@@ -8,7 +8,8 @@
 # window's first frame sent to the X server, counting the X round trips (reply
 # waits) in between. Prints the medians with quartiles, the showings over one
 # frame (16.7 ms), the ratio to the plain window of the same kind, the phases
-# of each showing, and how long the run took.
+# of each showing, the longest slice of work the event loop did in the second
+# after the main window's first frame, and how long the run took.
 set -euo pipefail
 build=${1:-build/test}
 rounds=${2:-10}
@@ -84,6 +85,8 @@ def run(program, env):
         parts = line.split("\t")
         if parts[0] == "showing":
             showings.append((parts[1], dict(zip(FIELDS, map(float, parts[2:])))))
+        elif parts[0] == "slice":
+            slices[parts[1]].append(float(parts[2]))
     # A run whose windows closed before the end (a stray Alt+F4) ends early with status 0.
     if [label for label, _ in showings] != SHOWN[os.path.basename(program)]:
         raise RuntimeError(f"{os.path.basename(program)} ended after {len(showings)} showings")
@@ -92,6 +95,7 @@ def run(program, env):
 
 started = time.monotonic()
 samples = collections.defaultdict(list)   # label -> [fields]
+slices = collections.defaultdict(list)    # program or floor -> [longest slice, ms]
 failures = []
 done = 0
 while done < rounds:
@@ -172,7 +176,10 @@ for label in [label for label, _ in FLOORS] + [CLOSE] + PLAIN:
         values = [v for v in column(label, field) if v >= 0]
         cells.append(f"{statistics.median(values):6.1f}" if values else "     -")
     print(f"{label:36} " + " ".join(cells))
-print("\nWork after a window's first paint, in slices: n/a (nothing is deferred past the first paint in this build;")
-print("the controls built at a window's first showing are inside 'native' above).")
+print("\nLongest slice of work on the GUI thread (between two polls of its event loop) in the first second after")
+print("the main window's first frame, before any input: " + ", ".join(
+    f"{name} median {statistics.median(values):.2f} ms, max {max(values):.2f}" for name, values in slices.items()))
+print("(Nothing is deferred past the first paint in this build; the controls built at a window's first showing")
+print("are inside 'native' above.)")
 print(f"\n{rounds} rounds in {elapsed:.0f} s" + (f"; {len(failures)} failed and were run again: {failures}" if failures else ""))
 PY

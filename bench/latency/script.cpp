@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,6 +72,18 @@ void TScript::WaitFor(QString what, std::function<bool()> condition) {
 
 void TScript::WaitUntilActive(const TWidgetOf& window) {
     WaitFor(QStringLiteral("a window to become active"), [window] { return IsActive(window()); });
+}
+
+void TScript::ReportSlicesAfterFirstFrame(QString label, int milliseconds) {
+    WaitFor(QStringLiteral("the first window's first frame"), [this] { return Meter_.FirstFrameNs() != 0; });
+    Then([this, label, milliseconds](TNext next) {
+        const std::int64_t end = Meter_.FirstFrameNs() + std::int64_t(milliseconds) * 1000000;
+        QTimer::singleShot(int(std::max<std::int64_t>(0, end - latency::NowNs()) / 1000000), this, [label, next] {
+            std::printf("slice\t%s\t%.3f\n", qPrintable(label), latency::LongestSliceMs());
+            std::fflush(stdout);
+            next();
+        });
+    });
 }
 
 void TScript::PressShift() {

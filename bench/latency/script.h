@@ -27,6 +27,9 @@ public:
     void Pause(int milliseconds);
     void WaitFor(QString what, std::function<bool()> condition);
     void WaitUntilActive(const TWidgetOf& window);
+    // Prints the longest event-loop slice in the milliseconds after the first frame
+    // of the window given to the meter's WatchFirstFrame, as "slice<TAB>label<TAB>ms".
+    void ReportSlicesAfterFirstFrame(QString label, int milliseconds);
     void PressShift();  // the window manager's first key, see script.cpp
     // A left click at the centre of what point() gives, in global coordinates.
     void Click(std::function<QPoint()> point);

@@ -56,6 +56,13 @@ void TShowingMeter::Expect() {
 }
 
 bool TShowingMeter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && FirstWindow_ && watched == FirstWindow_) {
+        latency::ExpectFrame(xcb_window_t(FirstWindow_->internalWinId()), [this](std::int64_t sentNs) {
+            FirstFrameNs_ = sentNs;
+            latency::WatchSlices();
+        });
+        FirstWindow_ = nullptr;
+    }
     if (State_ != TState::WaitingForFrame || !Target_) return false;
     switch (event->type()) {
         case QEvent::PlatformSurface:

@@ -35,6 +35,11 @@ public:
     bool Measuring() const { return State_ != TState::Idle; }
     int Arms() const { return Arms_; }  // how many measurements were armed so far
 
+    // Once window (shown by the program, not by input) has sent its first frame,
+    // watches the event loop's slices from there (x_traffic.h).
+    void WatchFirstFrame(QWidget* window) { FirstWindow_ = window; }
+    std::int64_t FirstFrameNs() const { return FirstFrameNs_; }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 protected:
@@ -53,4 +58,6 @@ private:
     std::function<void()> Done_;
     std::int64_t ArmedNs_ = 0, ArrivalNs_ = 0, DispatchNs_ = 0, ShowNs_ = 0, PaintNs_ = 0, SurfaceNs_ = 0;
     latency::TReplyWaits WaitsAtDispatch_;
+    QPointer<QWidget> FirstWindow_;
+    std::int64_t FirstFrameNs_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "x_traffic.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <xcb/shm.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 namespace latency {
 
@@ -23,6 +25,20 @@ std::atomic<std::int64_t> DeleteWindowArrival{0};
 
 // Frames are drawn and flushed by the GUI thread; the lock only keeps the
 // reader thread's reply-less calls out of the way.
+// Event-loop slices: the GUI thread's polls outside libxcb's own waits are the
+// loop's, and the time between two of them is work that holds input back.
+std::atomic<pthread_t> LoopThread{};
+std::atomic<bool> SlicesWatched{false};
+std::atomic<std::int64_t> LongestSlice{0};
+std::int64_t LastPollReturn = 0;  // GUI thread only
+thread_local bool InsideXcb = false;
+
+struct TInsideXcb {
+    TInsideXcb() : Outer(std::exchange(InsideXcb, true)) {}
+    ~TInsideXcb() { InsideXcb = Outer; }
+    bool Outer;
+};
+
 std::mutex FrameLock;
 xcb_window_t FrameWindow = XCB_NONE;
 bool FrameDrawn = false;
@@ -87,6 +103,7 @@ template <class TCall>
 auto TimedWait(xcb_connection_t* connection, TCall call) {
     if (!IsWatched(connection)) return call();
     const std::int64_t start = NowNs();
+    const TInsideXcb inside;
     auto result = call();
     WaitCount.fetch_add(1);
     WaitInsideNs.fetch_add(NowNs() - start);
@@ -104,6 +121,17 @@ std::int64_t NowNs() {
 
 void WatchConnection(xcb_connection_t* connection) {
     Watched.store(connection);
+    LoopThread.store(pthread_self());
+}
+
+void WatchSlices() {
+    LastPollReturn = NowNs();
+    LongestSlice.store(0);
+    SlicesWatched.store(true);
+}
+
+double LongestSliceMs() {
+    return double(LongestSlice.load()) / 1e6;
 }
 
 TReplyWaits ReplyWaitsSoFar() {
@@ -176,6 +204,7 @@ xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t co
 
 int xcb_flush(xcb_connection_t* c) {
     REAL(Xcb, xcb_flush);
+    const TInsideXcb inside;
     const int result = real(c);
     NoteSent(c, NowNs());
     return result;
@@ -216,3 +245,18 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
 }
 
 }  // extern "C"
+
+// Declared here rather than from <poll.h>, whose fortified inline poll would
+// clash with this definition.
+struct pollfd;
+extern "C" int poll(pollfd* fds, unsigned long count, int timeout) {
+    REAL("libc.so.6", poll);
+    const bool loop = SlicesWatched.load(std::memory_order_relaxed) && !InsideXcb &&
+                      pthread_equal(pthread_self(), LoopThread.load(std::memory_order_relaxed));
+    if (!loop) return real(fds, count, timeout);
+    const std::int64_t slice = NowNs() - LastPollReturn;
+    if (slice > LongestSlice.load(std::memory_order_relaxed)) LongestSlice.store(slice);
+    const int result = real(fds, count, timeout);
+    LastPollReturn = NowNs();
+    return result;
+}

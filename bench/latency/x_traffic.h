@@ -17,6 +17,7 @@
 //   - Frames: the first image request to a named window (MIT-SHM put, or a copy
 //     from Qt's pixmap), then the first flush or reply wait that writes it to the
 //     socket: that is when the frame is sent to the X server.
+//   - Event-loop slices: poll() is defined here too, for the GUI thread's loop.
 namespace latency {
 
 std::int64_t NowNs();  // CLOCK_MONOTONIC
@@ -38,6 +39,12 @@ bool IsButtonRelease(const xcb_generic_event_t* event);
 bool IsDeleteWindow(const xcb_generic_event_t* event);
 std::int64_t LastButtonReleaseArrival();
 std::int64_t LastDeleteWindowArrival();
+
+// The longest slice of work on the GUI thread since WatchSlices: the time
+// between two of its event loop's polls (a poll inside libxcb's waits does not
+// count: it is part of the slice). Input that arrives waits at most that long.
+void WatchSlices();
+double LongestSliceMs();
 
 // Calls sent(ns) once, from the X call that sends the first frame drawn into
 // window after this call; a later ExpectFrame replaces an unmet one.
