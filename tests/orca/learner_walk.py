@@ -1,0 +1,283 @@
+#!/usr/bin/python3
+"""A blind learner's walk through Lintaro with the Orca screen reader, driven
+only by keys: the buttons, the LEN lesson answered and graded, the grade and
+the average read again by flat review, the About box, the code table's row
+of K, and a LEFT$ lesson answered with quoted strings that are reviewed with
+the arrow keys. What the synthesizer is asked to say is compared with the
+phrases of expected_phrases.tsv.
+
+Usage: learner_walk.py PROGRAM FOLDER
+FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
+
+import argparse
+import faulthandler
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
+from desktop_session import DesktopSession  # noqa: E402
+from screen_reader import ScreenReader  # noqa: E402
+
+# Bounds on waits for what Orca says after a key; they are long because two
+# loaded cores may keep Orca and the program waiting. An awaited phrase, which
+# the program as it is does not give, is waited for only where the walk must
+# know whether it came.
+TIMEOUT = 40.0
+AWAITED_TIMEOUT = 8.0
+
+CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
+# A line of the code table read as a row: letter, code, letter, code.
+CODE_ROW = re.compile(r"^[A-Z]\W+\d\d\W+[A-Z]\W+\d\d\W*$")
+
+
+class Failure(Exception):
+    pass
+
+
+class Row:
+    def __init__(self, step, expect, phrase, note):
+        self.step, self.expect, self.phrase, self.note = step, expect, phrase, note
+        self.result = "not reached"
+
+
+def read_table(path):
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) not in (3, 4) or fields[1] not in ("heard", "awaited"):
+                raise ValueError("%s:%d: expected step, heard or awaited, phrase[, note]" % (path, number))
+            rows.append(Row(*fields, *([""] * (4 - len(fields)))))
+    return rows
+
+
+class Walk:
+    """Presses keys on the session's display and follows the transcript: each
+    step's heard phrases are waited for in the order of the table, from where
+    the phrase before them ended."""
+
+    def __init__(self, session, reader, rows):
+        self.session = session
+        self.reader = reader
+        self.transcript = reader.transcript
+        self.rows = rows
+        self.cursor = 0  # where the last heard phrase ended
+        self.pending = []  # (awaited row, position to look from) until the next heard phrase
+        self.done_steps = []
+
+    def keys(self, *keys):
+        for key in keys:
+            subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
+
+    # xdotool types a character missing from the keymap by binding it to a spare
+    # key for the moment; with the Russian group in the layout it finds Cyrillic there.
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
+
+    def fail(self, message, since):
+        raise Failure("%s\n%s\nOrca meant to say, last:\n%s" % (message, self.transcript.report(since),
+                                                                 self.reader.meant()))
+
+    def _settle_pending(self, upto):
+        text = self.transcript.text()
+        for row, start in self.pending:
+            found = text.find(" ".join(row.phrase.split()), start)
+            row.result = "HEARD" if 0 <= found < upto else "not heard"
+        self.pending.clear()
+
+    def listen(self, step, wait_awaited=False):
+        """Waits for the step's heard phrases; an awaited one is looked for when the
+        next heard phrase has come, or, with wait_awaited, waited for briefly.
+        Returns whether every awaited phrase of the step was heard."""
+        rows = [row for row in self.rows if row.step == step]
+        if not rows:
+            raise Failure("no phrases for step %r in the table" % step)
+        self.done_steps.append(step)
+        start = self.cursor
+        for row in rows:
+            if row.expect == "heard":
+                end = self.transcript.wait_for(row.phrase, self.cursor, TIMEOUT)
+                if end is None:
+                    row.result = "NOT HEARD"
+                    self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, row.phrase), self.cursor)
+                row.result = "heard"
+                self._settle_pending(end)
+                self.cursor = end
+            elif wait_awaited:
+                # What follows a phrase that did not come is not waited for.
+                missing = any(other.result == "not heard" for other in rows)
+                end = None if missing else self.transcript.wait_for(row.phrase, self.cursor, AWAITED_TIMEOUT)
+                row.result = "not heard" if end is None else "HEARD"
+                self.cursor = end or self.cursor
+            else:
+                self.pending.append((row, self.cursor))
+        return all(row.result in ("heard", "HEARD") for row in rows if row.expect == "awaited")
+
+    def speech_after(self, mark, pattern):
+        """Waits until something matching pattern is said after position mark; returns it."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            match = re.search(pattern, self.transcript.text()[mark:])
+            if match:
+                return match
+            if time.monotonic() > deadline:
+                self.fail("waited %.0f s for speech matching %r" % (TIMEOUT, pattern), mark)
+            time.sleep(0.05)
+
+    def tab_to(self, step, target, settle=r"нажимаемая кнопка", limit=12):
+        """Presses Tab, each time waiting to hear where the focus went, until target is heard."""
+        for _ in range(limit):
+            mark = len(self.transcript.text())
+            self.keys("Tab")
+            self.speech_after(mark, settle)
+            if target in self.transcript.text()[mark:]:
+                return self.listen(step)
+        self.fail("step %r: %d presses of Tab never reached %r" % (step, limit, target), self.cursor)
+
+    def review_lines(self, until, limit):
+        """Flat review from the window's top, a line at a time until until(line)
+        says to stop; returns the lines heard after the first."""
+        mark = len(self.transcript.text())
+        self.keys("Insert+KP_Home")
+        self.speech_after(mark, r"\S")
+        lines = []
+        for _ in range(limit):
+            mark = len(self.transcript.text())
+            self.keys("KP_Page_Up")
+            line = self.speech_after(mark, r"\S.*").group(0)
+            lines.append(line)
+            if until(line):
+                break
+        return lines
+
+
+def walk(session, reader, program_argv, rows):
+    w = Walk(session, reader, rows)
+    w.listen("orca")
+
+    program = reader.start_program(program_argv)
+    w.listen("start")
+    for caption in CAPTIONS[1:] + CAPTIONS[:1]:
+        w.keys("Tab")
+        w.listen("Tab to " + caption)
+
+    w.keys("space")
+    w.listen("open LEN")
+    for task, answer in ((1, "11"), (2, "12"), (3, "10")):
+        if task > 1:
+            w.keys("Tab")
+            w.listen("Tab to task %d" % task)
+        w.type(answer)
+        w.listen("answer " + answer)
+    w.keys("Left")
+    w.listen("Left in 10")
+    w.keys("Left")
+    w.listen("Left again in 10")
+    w.keys("alt+F4")
+    w.listen("close LEN")
+
+    w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
+    w.listen("flat review to the average")
+
+    w.keys("alt+Cyrillic_ef")
+    w.listen("open the menu")
+    w.keys("Return")
+    w.listen("open About")
+    w.keys("Return")
+    w.listen("close About")
+
+    w.tab_to("Tab to CHR$( ) again", "CHR$( ) нажимаемая кнопка")
+    w.keys("space")
+    w.listen("open CHR$")
+    w.tab_to("Tab to Коды", "Коды нажимаемая кнопка", settle=r"текст|нажимаемая кнопка")
+    w.keys("space")
+    w.listen("open the code table")
+    # The code table is read a line at a time while its lines are rows.
+    w.review_lines(lambda line: line.startswith("K") or not CODE_ROW.match(line), limit=14)
+    w.listen("flat review to the row of K")
+    w.keys("alt+F4")
+    w.listen("close the code table")
+    # The learner moves on before the grade is announced.
+    w.keys("alt+F4", "Tab")
+    w.listen("close CHR$ and Tab at once")
+
+    w.tab_to("Tab to LEFT$( ) again", "LEFT$( ) нажимаемая кнопка")
+    w.keys("space")
+    w.listen("open LEFT$")
+    w.type('"ВИ"')
+    w.listen('answer "ВИ"')
+    w.keys("Tab")
+    w.listen("Tab to task 2 of LEFT$")
+    w.keys("Tab")
+    w.listen("Tab to task 3 of LEFT$")
+    w.type('"LEN"')
+    w.listen('answer "LEN"')
+    w.keys("shift+Tab")
+    w.listen("back to task 2 of LEFT$")
+    w.keys("shift+Tab")
+    w.listen("back to task 1 of LEFT$")
+    w.keys("Left")
+    if not w.listen('Left in "ВИ"', wait_awaited=True):
+        return w, program, False
+    w.keys("Right")
+    w.listen('Right in "ВИ"', wait_awaited=True)
+    w.keys("alt+F4")
+    w.listen("close LEFT$", wait_awaited=True)
+    # Alt+F4 on the main window ends the program.
+    w.keys("alt+F4")
+    return w, program, True
+
+
+def report(rows):
+    lines = []
+    for row in rows:
+        line = "%-11s %-8s %-30s %s" % (row.result, row.expect, row.step, row.phrase)
+        if row.result == "HEARD":
+            line += "   <- now heard: mark it heard"
+        elif row.expect == "awaited":
+            line += "   (" + row.note + ")"
+        lines.append(line)
+    return "\n".join(lines)
+
+
+def main():
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        faulthandler.register(number, chain=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("folder")
+    args = parser.parse_args()
+    rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
+
+    status = 1
+    with DesktopSession() as session:
+        # A Russian desktop: English and Russian layouts, as a Russian learner has them.
+        session.run(["setxkbmap", "-layout", "us,ru"])
+        reader = ScreenReader(session, args.folder)
+        try:
+            reader.start(TIMEOUT)
+            _, program, responsive = walk(session, reader, [args.program], rows)
+            if responsive:
+                try:
+                    code = program.wait(TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    raise Failure("the program did not end on Alt+F4 in its main window")
+                if code != 0:
+                    raise Failure("the program ended with status %d" % code)
+            status = 0
+        except Failure as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+        print(report(rows))
+        print("The transcript is in %s" % reader.transcript.path)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
