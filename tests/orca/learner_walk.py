@@ -30,6 +30,8 @@ from screen_reader import ScreenReader  # noqa: E402
 TIMEOUT = 40.0
 AWAITED_TIMEOUT = 8.0
 
+# The session's keyboard layouts, the first active at the start.
+LAYOUTS = ["us", "ru"]
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 # A line of the code table read as a row: letter, code, letter, code.
 CODE_ROW = re.compile(r"^[A-Z]\W+\d\d\W+[A-Z]\W+\d\d\W*$")
@@ -71,15 +73,24 @@ class Walk:
         self.cursor = 0  # where the last heard phrase ended
         self.pending = []  # (awaited row, position to look from) until the next heard phrase
         self.done_steps = []
+        self.active_layout = LAYOUTS[0]
 
     def keys(self, *keys):
         for key in keys:
             subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
 
-    # xdotool types a character missing from the keymap by binding it to a spare
-    # key for the moment; with the Russian group in the layout it finds Cyrillic there.
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
+
+    # xdotool sends a key that the active layout lacks by binding it to a spare
+    # key for a moment, and a loaded program can read that key before the new
+    # binding: on two loaded cores, Alt+Ф sent with the English layout active
+    # once opened no menu. So the walk switches layouts as a learner does, with
+    # the desktop's Alt+Shift, and types only what the active layout has.
+    def layout(self, name):
+        if name != self.active_layout:
+            self.keys("alt+shift")
+            self.active_layout = name
 
     def fail(self, message, since):
         raise Failure("%s\n%s\nOrca meant to say, last:\n%s" % (message, self.transcript.report(since),
@@ -131,15 +142,20 @@ class Walk:
                 self.fail("waited %.0f s for speech matching %r" % (TIMEOUT, pattern), mark)
             time.sleep(0.05)
 
-    def tab_to(self, step, target, settle=r"нажимаемая кнопка", limit=12):
-        """Presses Tab, each time waiting to hear where the focus went, until target is heard."""
-        for _ in range(limit):
-            mark = len(self.transcript.text())
+    def tab_to(self, step, start, target):
+        """Presses Tab from button start to button target of the main window, each
+        time waiting to hear the next button in the order of the keys."""
+        index = CAPTIONS.index(start)
+        while CAPTIONS[index] != target:
+            index = (index + 1) % len(CAPTIONS)
             self.keys("Tab")
-            self.speech_after(mark, settle)
-            if target in self.transcript.text()[mark:]:
+            if CAPTIONS[index] == target:
                 return self.listen(step)
-        self.fail("step %r: %d presses of Tab never reached %r" % (step, limit, target), self.cursor)
+            phrase = CAPTIONS[index] + " нажимаемая кнопка"
+            end = self.transcript.wait_for(phrase, self.cursor, TIMEOUT)
+            if end is None:
+                self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, phrase), self.cursor)
+            self.cursor = end
 
     def review_lines(self, until, limit):
         """Flat review from the window's top, a line at a time until until(line)
@@ -186,17 +202,21 @@ def walk(session, reader, program_argv, rows):
     w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
     w.listen("flat review to the average")
 
+    w.layout("ru")
     w.keys("alt+Cyrillic_ef")
     w.listen("open the menu")
     w.keys("Return")
     w.listen("open About")
     w.keys("Return")
     w.listen("close About")
+    w.layout("us")
 
-    w.tab_to("Tab to CHR$( ) again", "CHR$( ) нажимаемая кнопка")
+    w.tab_to("Tab to CHR$( ) again", "LEFT$( )", "CHR$( )")
     w.keys("space")
     w.listen("open CHR$")
-    w.tab_to("Tab to Коды", "Коды нажимаемая кнопка", settle=r"текст|нажимаемая кнопка")
+    for step in ("Tab to task 2 of CHR$", "Tab to task 3 of CHR$", "Tab to Коды"):
+        w.keys("Tab")
+        w.listen(step)
     w.keys("space")
     w.listen("open the code table")
     # The code table is read a line at a time while its lines are rows.
@@ -204,15 +224,17 @@ def walk(session, reader, program_argv, rows):
     w.listen("flat review to the row of K")
     w.keys("alt+F4")
     w.listen("close the code table")
-    # The learner moves on before the grade is announced.
-    w.keys("alt+F4", "Tab")
-    w.listen("close CHR$ and Tab at once")
+    # The learner asks where the focus is before the grade is announced.
+    w.keys("alt+F4", "KP_Enter")
+    w.listen("close CHR$ and ask where am I at once")
 
-    w.tab_to("Tab to LEFT$( ) again", "LEFT$( ) нажимаемая кнопка")
+    # The main window gives the focus back to LEFT$( ), where it was before About.
     w.keys("space")
     w.listen("open LEFT$")
+    w.layout("ru")
     w.type('"ВИ"')
     w.listen('answer "ВИ"')
+    w.layout("us")
     w.keys("Tab")
     w.listen("Tab to task 2 of LEFT$")
     w.keys("Tab")
@@ -258,8 +280,8 @@ def main():
 
     status = 1
     with DesktopSession() as session:
-        # A Russian desktop: English and Russian layouts, as a Russian learner has them.
-        session.run(["setxkbmap", "-layout", "us,ru"])
+        # A Russian desktop: English and Russian layouts, switched with Alt+Shift.
+        session.run(["setxkbmap", "-layout", ",".join(LAYOUTS), "-option", "grp:alt_shift_toggle"])
         reader = ScreenReader(session, args.folder)
         try:
             reader.start(TIMEOUT)
