@@ -30,8 +30,6 @@ from screen_reader import ScreenReader  # noqa: E402
 TIMEOUT = 40.0
 AWAITED_TIMEOUT = 8.0
 
-# The session's keyboard layouts, the first active at the start.
-LAYOUTS = ["us", "ru"]
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 # A line of the code table read as a row: letter, code, letter, code.
 CODE_ROW = re.compile(r"^[A-Z]\W+\d\d\W+[A-Z]\W+\d\d\W*$")
@@ -73,7 +71,7 @@ class Walk:
         self.cursor = 0  # where the last heard phrase ended
         self.pending = []  # (awaited row, position to look from) until the next heard phrase
         self.done_steps = []
-        self.active_layout = LAYOUTS[0]
+        self.active_layout = "us"
 
     def keys(self, *keys):
         for key in keys:
@@ -83,14 +81,18 @@ class Walk:
         subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
 
     # xdotool sends a key that the active layout lacks by binding it to a spare
-    # key for a moment, and a loaded program can read that key before the new
-    # binding: on two loaded cores, Alt+Ф sent with the English layout active
-    # once opened no menu. So the walk switches layouts as a learner does, with
-    # the desktop's Alt+Shift, and types only what the active layout has.
+    # key for a moment, and a loaded program that reads the keymap late reads it
+    # after the binding is undone: on two loaded cores, Alt+Ф sent with the
+    # English layout active now and then opened no menu. So the walk switches
+    # to the Russian layout as a learner does, and types only what it has.
     def layout(self, name):
         if name != self.active_layout:
-            self.keys("alt+shift")
+            self.session.run(["setxkbmap", name])
             self.active_layout = name
+
+    def type_russian(self, text):
+        self.layout("ru")
+        self.type(text)
 
     def fail(self, message, since):
         raise Failure("%s\n%s\nOrca meant to say, last:\n%s" % (message, self.transcript.report(since),
@@ -231,8 +233,7 @@ def walk(session, reader, program_argv, rows):
     # The main window gives the focus back to LEFT$( ), where it was before About.
     w.keys("space")
     w.listen("open LEFT$")
-    w.layout("ru")
-    w.type('"ВИ"')
+    w.type_russian('"ВИ"')
     w.listen('answer "ВИ"')
     w.layout("us")
     w.keys("Tab")
@@ -280,8 +281,7 @@ def main():
 
     status = 1
     with DesktopSession() as session:
-        # A Russian desktop: English and Russian layouts, switched with Alt+Shift.
-        session.run(["setxkbmap", "-layout", ",".join(LAYOUTS), "-option", "grp:alt_shift_toggle"])
+        session.run(["setxkbmap", "us"])
         reader = ScreenReader(session, args.folder)
         try:
             reader.start(TIMEOUT)
