@@ -30,6 +30,9 @@ from screen_reader import ScreenReader  # noqa: E402
 TIMEOUT = 40.0
 AWAITED_TIMEOUT = 8.0
 
+# The menu's first item as spoken, and Orca's log line for a menu that hides.
+MENU_ITEM = "О программе троеточие"
+POPUP_HIDDEN = "object:state-changed:showing for [popup menu | ] in [application | Lintaro] (0,"
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 # A line of the code table read as a row: letter, code, letter, code.
 CODE_ROW = re.compile(r"^[A-Z]\W+\d\d\W+[A-Z]\W+\d\d\W*$")
@@ -76,6 +79,33 @@ class Walk:
     def keys(self, *keys):
         for key in keys:
             subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
+
+    def hold(self, modifier, key):
+        subprocess.run(["xdotool", "keydown", modifier, "key", key], env=self.session.env, check=True)
+
+    def release(self, modifier):
+        subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
+
+    # On two loaded cores the menu opened with Alt+Ф closed again 20-30 ms after
+    # it showed, in 6 of 16 walks: Orca's log has the main window activated anew
+    # right after the popup showed, then the popup hidden, and nothing is said.
+    # A learner who hears no menu presses the keys again; the walk does when
+    # Orca's log shows the popup hidden.
+    def open_menu(self, step, attempts=3):
+        for _ in range(attempts):
+            logged = self.reader.debug_size()
+            self.hold("alt", "Cyrillic_ef")
+            deadline = time.monotonic() + TIMEOUT
+            while True:
+                heard = self.transcript.text().find(MENU_ITEM, self.cursor) >= 0
+                hidden = POPUP_HIDDEN in self.reader.debug_since(logged)
+                if heard or hidden or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+            self.release("alt")
+            if heard and not hidden:
+                return self.listen(step)
+        self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
 
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
@@ -186,6 +216,23 @@ def walk(session, reader, program_argv, rows):
         w.keys("Tab")
         w.listen("Tab to " + caption)
 
+    w.layout("ru")
+    w.open_menu("open the menu")
+    w.keys("Return")
+    w.listen("open About")
+    w.keys("Return")
+    w.listen("close About")
+    w.layout("us")
+    # The main window gives the focus back to LEN( ), now and then announced
+    # late, or to none of its buttons (both seen); Tab then goes to LEFT$( ) or
+    # to LEN( ), said right after the key's echo.
+    w.keys("Tab")
+    landed = w.speech_after(w.cursor, r"табуляция (LEN|LEFT\$)\( \) нажимаемая кнопка")
+    w.cursor += landed.end()
+    if landed.group(1) == "LEFT$":
+        w.keys("shift+Tab")
+    w.listen("back on LEN( ) after About")
+
     w.keys("space")
     w.listen("open LEN")
     for task, answer in ((1, "11"), (2, "12"), (3, "10")):
@@ -203,15 +250,6 @@ def walk(session, reader, program_argv, rows):
 
     w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
     w.listen("flat review to the average")
-
-    w.layout("ru")
-    w.keys("alt+Cyrillic_ef")
-    w.listen("open the menu")
-    w.keys("Return")
-    w.listen("open About")
-    w.keys("Return")
-    w.listen("close About")
-    w.layout("us")
 
     w.tab_to("Tab to CHR$( ) again", "LEFT$( )", "CHR$( )")
     w.keys("space")

@@ -134,6 +134,21 @@ class ScreenReader:
         """Starts the program on the accessibility bus in the screen reader's locale."""
         return self._start("program", argv, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
 
+    def debug_size(self):
+        try:
+            return os.path.getsize(self.debug_file)
+        except FileNotFoundError:
+            return 0
+
+    def debug_since(self, offset):
+        """Orca's log from byte offset on."""
+        try:
+            with open(self.debug_file, "rb") as log:
+                log.seek(offset)
+                return log.read().decode("utf-8", errors="replace")
+        except FileNotFoundError:
+            return ""
+
     def meant(self, lines=12):
         """The last texts Orca meant to say, from its debug file."""
         said = [line for line in _tail(self.debug_file, 100000).splitlines() if "SPEECH OUTPUT:" in line]
