@@ -105,6 +105,7 @@ class Walk:
             self.release("alt")
             if heard and not hidden:
                 return self.listen(step)
+            print("the menu closed by itself; Alt+Ф again")
         self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
 
     def type(self, text):
