@@ -36,8 +36,18 @@ def _tail(path, lines):
 
 
 def _status(process):
+    """Whether process runs, and the processor time it has used: a program that
+    spins in a loop shows it by seconds that grow."""
     status = process.poll()
-    return "still running" if status is None else "ended with status %d" % status
+    if status is not None:
+        return "ended with status %d" % status
+    try:
+        with open("/proc/%d/stat" % process.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        ticks = int(fields[11]) + int(fields[12])
+        return "still running (state %s, %.1f s of processor time)" % (fields[0], ticks / os.sysconf("SC_CLK_TCK"))
+    except (OSError, IndexError, ValueError):
+        return "still running"
 
 
 class Transcript:
