@@ -34,8 +34,7 @@ AWAITED_TIMEOUT = 8.0
 MENU_ITEM = "О программе троеточие"
 POPUP_HIDDEN = "object:state-changed:showing for [popup menu | ] in [application | Lintaro] (0,"
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
-# A line of the code table read as a row: letter, code, letter, code.
-CODE_ROW = re.compile(r"^[A-Z]\W+\d\d\W+[A-Z]\W+\d\d\W*$")
+
 
 
 class Failure(Exception):
@@ -260,8 +259,8 @@ def walk(session, reader, program_argv, rows):
         w.listen(step)
     w.keys("space")
     w.listen("open the code table")
-    # The code table is read a line at a time while its lines are rows.
-    w.review_lines(lambda line: line.startswith("K") or not CODE_ROW.match(line), limit=14)
+    # The code table is read a line at a time down to the row of K.
+    w.review_lines(lambda line: "K 75" in line, limit=14)
     w.listen("flat review to the row of K")
     w.keys("alt+F4")
     w.listen("close the code table")
