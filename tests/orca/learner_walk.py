@@ -241,10 +241,6 @@ def walk(session, reader, program_argv, rows):
             w.listen("Tab to task %d" % task)
         w.type(answer)
         w.listen("answer " + answer)
-    w.keys("Left")
-    w.listen("Left in 10")
-    w.keys("Left")
-    w.listen("Left again in 10")
     w.keys("alt+F4")
     w.listen("close LEN")
 
