@@ -120,10 +120,6 @@ class Walk:
             self.session.run(["setxkbmap", name])
             self.active_layout = name
 
-    def type_russian(self, text):
-        self.layout("ru")
-        self.type(text)
-
     def fail(self, message, since):
         raise Failure("%s\n%s\nOrca meant to say, last:\n%s" % (message, self.transcript.report(since),
                                                                  self.reader.meant()))
@@ -162,6 +158,23 @@ class Walk:
             else:
                 self.pending.append((row, self.cursor))
         return all(row.result in ("heard", "HEARD") for row in rows if row.expect == "awaited")
+
+    def type_heard(self, step, text):
+        """Types text a character at a time, each once the one before is heard:
+        Orca cuts an echo short when the next key comes, before it is spoken.
+        The step's phrases are the characters' echoes, one each."""
+        rows = [row for row in self.rows if row.step == step]
+        if len(rows) != len(text):
+            raise Failure("step %r: %d phrases for %d characters" % (step, len(rows), len(text)))
+        self.done_steps.append(step)
+        for char, row in zip(text, rows):
+            self.type(char)
+            end = self.transcript.wait_for(row.phrase, self.cursor, TIMEOUT)
+            if end is None:
+                row.result = "NOT HEARD"
+                self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, row.phrase), self.cursor)
+            row.result = "heard"
+            self.cursor = end
 
     def speech_after(self, mark, pattern):
         """Waits until something matching pattern is said after position mark; returns it."""
@@ -239,8 +252,7 @@ def walk(session, reader, program_argv, rows):
         if task > 1:
             w.keys("Tab")
             w.listen("Tab to task %d" % task)
-        w.type(answer)
-        w.listen("answer " + answer)
+        w.type_heard("answer " + answer, answer)
     w.keys("alt+F4")
     w.listen("close LEN")
 
@@ -267,15 +279,14 @@ def walk(session, reader, program_argv, rows):
     # The main window gives the focus back to LEFT$( ), where it was before About.
     w.keys("space")
     w.listen("open LEFT$")
-    w.type_russian('"ВИ"')
-    w.listen('answer "ВИ"')
+    w.layout("ru")
+    w.type_heard('answer "ВИ"', '"ВИ"')
     w.layout("us")
     w.keys("Tab")
     w.listen("Tab to task 2 of LEFT$")
     w.keys("Tab")
     w.listen("Tab to task 3 of LEFT$")
-    w.type('"LEN"')
-    w.listen('answer "LEN"')
+    w.type_heard('answer "LEN"', '"LEN"')
     w.keys("shift+Tab")
     w.listen("back to task 2 of LEFT$")
     w.keys("shift+Tab")
