@@ -86,8 +86,9 @@ class Walk:
         subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
 
     # On two loaded cores the menu opened with Alt+Ф closed again 20-30 ms after
-    # it showed, in 6 of 16 walks: Orca's log has the main window activated anew
-    # right after the popup showed, then the popup hidden, and nothing is said.
+    # it showed, in 6 of 16 walks (and in 1 of 15 opens in one session): Orca's
+    # log has the main window activated anew right after the popup showed, then
+    # the popup hidden, and nothing is said.
     # A learner who hears no menu presses the keys again; the walk does when
     # Orca's log shows the popup hidden.
     def open_menu(self, step, attempts=3):
