@@ -52,9 +52,11 @@ class DesktopSession:
         self._processes.clear()
         shutil.rmtree(self._folder, ignore_errors=True)
 
-    def start_program(self, argv, extra_env):
+    def start_program(self, argv, extra_env, output=None):
+        """Starts argv with the session's environment and extra_env; its output goes
+        to the file object output, or where the test's own goes."""
         env = dict(self.env, **extra_env)
-        return self._start(argv, env=env, keep_output=True)
+        return self._start(argv, env=env, keep_output=True, stdout=output, stderr=output)
 
     def run(self, argv):
         return subprocess.run(argv, env=self.env, check=True, capture_output=True, text=True).stdout
@@ -64,7 +66,7 @@ class DesktopSession:
         # Each in a session of its own: a helper that signals its process group
         # must not reach the test or the other servers.
         process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", output),
-                                   stderr=output, start_new_session=True, **kwargs)
+                                   stderr=kwargs.pop("stderr", output), start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
 

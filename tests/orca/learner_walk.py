@@ -1,0 +1,351 @@
+#!/usr/bin/python3
+"""A blind learner's walk through Lintaro with the Orca screen reader, driven
+only by keys: the buttons, the LEN lesson answered and graded, the grade and
+the average read again by flat review, the About box, the code table's row
+of K, and a LEFT$ lesson answered with quoted strings that are reviewed with
+the arrow keys. What the synthesizer is asked to say is compared with the
+phrases of expected_phrases.tsv.
+
+Usage: learner_walk.py PROGRAM FOLDER
+FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
+
+import argparse
+import faulthandler
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
+from desktop_session import DesktopSession  # noqa: E402
+from screen_reader import ScreenReader  # noqa: E402
+
+# Bounds on waits for what Orca says after a key; they are long because two
+# loaded cores may keep Orca and the program waiting. An awaited phrase, which
+# the program as it is does not give, is waited for only where the walk must
+# know whether it came.
+TIMEOUT = 40.0
+AWAITED_TIMEOUT = 8.0
+
+# The menu's first item as spoken, and Orca's log line for a menu that hides.
+MENU_ITEM = "О программе троеточие"
+POPUP_HIDDEN = "object:state-changed:showing for [popup menu | ] in [application | Lintaro] (0,"
+CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
+
+
+
+class Failure(Exception):
+    pass
+
+
+class Row:
+    def __init__(self, step, expect, phrase, note):
+        self.step, self.expect, self.phrase, self.note = step, expect, phrase, note
+        self.result = "not reached"
+
+
+def read_table(path):
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for number, line in enumerate(table, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) not in (3, 4) or fields[1] not in ("heard", "awaited"):
+                raise ValueError("%s:%d: expected step, heard or awaited, phrase[, note]" % (path, number))
+            rows.append(Row(*fields, *([""] * (4 - len(fields)))))
+    return rows
+
+
+class Walk:
+    """Presses keys on the session's display and follows the transcript: each
+    step's heard phrases are waited for in the order of the table, from where
+    the phrase before them ended."""
+
+    def __init__(self, session, reader, rows):
+        self.session = session
+        self.reader = reader
+        self.transcript = reader.transcript
+        self.rows = rows
+        self.cursor = 0  # where the last heard phrase ended
+        self.pending = []  # (awaited row, position to look from) until the next heard phrase
+        self.done_steps = []
+        self.active_layout = "us"
+
+    def keys(self, *keys):
+        for key in keys:
+            subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
+
+    def hold(self, modifier, key):
+        subprocess.run(["xdotool", "keydown", modifier, "key", key], env=self.session.env, check=True)
+
+    def release(self, modifier):
+        subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
+
+    # On two loaded cores the menu opened with Alt+Ф closed again 20-30 ms after
+    # it showed, in 6 of 16 walks (and in 1 of 15 opens in one session): Orca's
+    # log has the main window activated anew right after the popup showed, then
+    # the popup hidden, and nothing is said.
+    # A learner who hears no menu presses the keys again; the walk does when
+    # Orca's log shows the popup hidden.
+    def open_menu(self, step, attempts=3):
+        for _ in range(attempts):
+            logged = self.reader.debug_size()
+            self.hold("alt", "Cyrillic_ef")
+            deadline = time.monotonic() + TIMEOUT
+            while True:
+                heard = self.transcript.text().find(MENU_ITEM, self.cursor) >= 0
+                hidden = POPUP_HIDDEN in self.reader.debug_since(logged)
+                if heard or hidden or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+            self.release("alt")
+            if heard and not hidden:
+                return self.listen(step)
+            print("the menu closed by itself; Alt+Ф again")
+        self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
+
+    # xdotool sends a key that the active layout lacks by binding it to a spare
+    # key for a moment, and a loaded program that reads the keymap late reads it
+    # after the binding is undone: on two loaded cores, Alt+Ф sent with the
+    # English layout active now and then opened no menu. So the walk switches
+    # to the Russian layout as a learner does, and types only what it has.
+    def layout(self, name):
+        if name != self.active_layout:
+            self.session.run(["setxkbmap", name])
+            self.active_layout = name
+
+    def fail(self, message, since):
+        raise Failure("%s\n%s\nOrca meant to say, last:\n%s" % (message, self.transcript.report(since),
+                                                                 self.reader.meant()))
+
+    def _settle_pending(self, upto):
+        text = self.transcript.text()
+        for row, start in self.pending:
+            found = text.find(" ".join(row.phrase.split()), start)
+            row.result = "HEARD" if 0 <= found < upto else "not heard"
+        self.pending.clear()
+
+    def listen(self, step, wait_awaited=False):
+        """Waits for the step's heard phrases; an awaited one is looked for when the
+        next heard phrase has come, or, with wait_awaited, waited for briefly.
+        Returns whether every awaited phrase of the step was heard."""
+        rows = [row for row in self.rows if row.step == step]
+        if not rows:
+            raise Failure("no phrases for step %r in the table" % step)
+        self.done_steps.append(step)
+        start = self.cursor
+        for row in rows:
+            if row.expect == "heard":
+                end = self.transcript.wait_for(row.phrase, self.cursor, TIMEOUT)
+                if end is None:
+                    row.result = "NOT HEARD"
+                    self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, row.phrase), self.cursor)
+                row.result = "heard"
+                self._settle_pending(end)
+                self.cursor = end
+            elif wait_awaited:
+                # What follows a phrase that did not come is not waited for.
+                missing = any(other.result == "not heard" for other in rows)
+                end = None if missing else self.transcript.wait_for(row.phrase, self.cursor, AWAITED_TIMEOUT)
+                row.result = "not heard" if end is None else "HEARD"
+                self.cursor = end or self.cursor
+            else:
+                self.pending.append((row, self.cursor))
+        return all(row.result in ("heard", "HEARD") for row in rows if row.expect == "awaited")
+
+    def type_heard(self, step, text):
+        """Types text a character at a time, each once the one before is heard:
+        Orca cuts an echo short when the next key comes, before it is spoken.
+        The step's phrases are the characters' echoes, one each."""
+        rows = [row for row in self.rows if row.step == step]
+        if len(rows) != len(text):
+            raise Failure("step %r: %d phrases for %d characters" % (step, len(rows), len(text)))
+        self.done_steps.append(step)
+        for char, row in zip(text, rows):
+            self.type(char)
+            end = self.transcript.wait_for(row.phrase, self.cursor, TIMEOUT)
+            if end is None:
+                row.result = "NOT HEARD"
+                self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, row.phrase), self.cursor)
+            row.result = "heard"
+            self.cursor = end
+
+    def speech_after(self, mark, pattern):
+        """Waits until something matching pattern is said after position mark; returns it."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            match = re.search(pattern, self.transcript.text()[mark:])
+            if match:
+                return match
+            if time.monotonic() > deadline:
+                self.fail("waited %.0f s for speech matching %r" % (TIMEOUT, pattern), mark)
+            time.sleep(0.05)
+
+    def tab_to(self, step, start, target):
+        """Presses Tab from button start to button target of the main window, each
+        time waiting to hear the next button in the order of the keys."""
+        index = CAPTIONS.index(start)
+        while CAPTIONS[index] != target:
+            index = (index + 1) % len(CAPTIONS)
+            self.keys("Tab")
+            if CAPTIONS[index] == target:
+                return self.listen(step)
+            phrase = CAPTIONS[index] + " нажимаемая кнопка"
+            end = self.transcript.wait_for(phrase, self.cursor, TIMEOUT)
+            if end is None:
+                self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, phrase), self.cursor)
+            self.cursor = end
+
+    def review_lines(self, until, limit):
+        """Flat review from the window's top, a line at a time until until(line)
+        says to stop; returns the lines heard after the first."""
+        mark = len(self.transcript.text())
+        self.keys("Insert+KP_Home")
+        self.speech_after(mark, r"\S")
+        lines = []
+        for _ in range(limit):
+            mark = len(self.transcript.text())
+            self.keys("KP_Page_Up")
+            line = self.speech_after(mark, r"\S.*").group(0)
+            lines.append(line)
+            if until(line):
+                break
+        return lines
+
+
+def walk(session, reader, program_argv, rows):
+    w = Walk(session, reader, rows)
+    w.listen("orca")
+
+    program = reader.start_program(program_argv)
+    w.listen("start")
+    for caption in CAPTIONS[1:] + CAPTIONS[:1]:
+        w.keys("Tab")
+        w.listen("Tab to " + caption)
+
+    w.layout("ru")
+    w.open_menu("open the menu")
+    w.keys("Return")
+    w.listen("open About")
+    w.keys("Return")
+    w.listen("close About")
+    w.layout("us")
+    # The main window gives the focus back to LEN( ), now and then announced
+    # late, or to none of its buttons (both seen); Tab then goes to LEFT$( ) or
+    # to LEN( ), said right after the key's echo.
+    w.keys("Tab")
+    landed = w.speech_after(w.cursor, r"табуляция (LEN|LEFT\$)\( \) нажимаемая кнопка")
+    w.cursor += landed.end()
+    if landed.group(1) == "LEFT$":
+        w.keys("shift+Tab")
+    w.listen("back on LEN( ) after About")
+
+    w.keys("space")
+    w.listen("open LEN")
+    for task, answer in ((1, "11"), (2, "12"), (3, "10")):
+        if task > 1:
+            w.keys("Tab")
+            w.listen("Tab to task %d" % task)
+        w.type_heard("answer " + answer, answer)
+    w.keys("alt+F4")
+    w.listen("close LEN")
+
+    w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
+    w.listen("flat review to the average")
+
+    w.tab_to("Tab to CHR$( ) again", "LEFT$( )", "CHR$( )")
+    w.keys("space")
+    w.listen("open CHR$")
+    for step in ("Tab to task 2 of CHR$", "Tab to task 3 of CHR$", "Tab to Коды"):
+        w.keys("Tab")
+        w.listen(step)
+    w.keys("space")
+    w.listen("open the code table")
+    # The code table is read a line at a time down to the row of K.
+    w.review_lines(lambda line: "K 75" in line, limit=14)
+    w.listen("flat review to the row of K")
+    w.keys("alt+F4")
+    w.listen("close the code table")
+    # The learner asks where the focus is before the grade is announced.
+    w.keys("alt+F4", "KP_Enter")
+    w.listen("close CHR$ and ask where am I at once")
+
+    # The main window gives the focus back to LEFT$( ), where it was before About.
+    w.keys("space")
+    w.listen("open LEFT$")
+    w.layout("ru")
+    w.type_heard('answer "ВИ"', '"ВИ"')
+    w.layout("us")
+    w.keys("Tab")
+    w.listen("Tab to task 2 of LEFT$")
+    w.keys("Tab")
+    w.listen("Tab to task 3 of LEFT$")
+    w.type_heard('answer "LEN"', '"LEN"')
+    w.keys("shift+Tab")
+    w.listen("back to task 2 of LEFT$")
+    w.keys("shift+Tab")
+    w.listen("back to task 1 of LEFT$")
+    w.keys("Left")
+    if not w.listen('Left in "ВИ"', wait_awaited=True):
+        return w, program, False
+    w.keys("Right")
+    w.listen('Right in "ВИ"', wait_awaited=True)
+    w.keys("alt+F4")
+    w.listen("close LEFT$", wait_awaited=True)
+    # Alt+F4 on the main window ends the program.
+    w.keys("alt+F4")
+    return w, program, True
+
+
+def report(rows):
+    lines = []
+    for row in rows:
+        line = "%-11s %-8s %-30s %s" % (row.result, row.expect, row.step, row.phrase)
+        if row.result == "HEARD":
+            line += "   <- now heard: mark it heard"
+        elif row.expect == "awaited":
+            line += "   (" + row.note + ")"
+        lines.append(line)
+    return "\n".join(lines)
+
+
+def main():
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        faulthandler.register(number, chain=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("folder")
+    args = parser.parse_args()
+    rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
+
+    status = 1
+    with DesktopSession() as session:
+        session.run(["setxkbmap", "us"])
+        reader = ScreenReader(session, args.folder)
+        try:
+            reader.start(TIMEOUT)
+            _, program, responsive = walk(session, reader, [args.program], rows)
+            if responsive:
+                try:
+                    code = program.wait(TIMEOUT)
+                except subprocess.TimeoutExpired:
+                    raise Failure("the program did not end on Alt+F4 in its main window")
+                if code != 0:
+                    raise Failure("the program ended with status %d" % code)
+            status = 0
+        except Failure as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+        print(report(rows))
+        print("The transcript is in %s" % reader.transcript.path)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
