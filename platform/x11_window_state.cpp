@@ -2,43 +2,23 @@
 
 #include <QString>
 #include <QWindow>
+#include <cstring>
 
-#include "platform/x11_connection.h"
+#include "platform/x11_session.h"
 
 namespace lintaro::platform::x11 {
 
-TWindowManager WindowManager() {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return TWindowManager::NotX11;
-    return WindowManagerRunning(connection) ? TWindowManager::Running : TWindowManager::Absent;
-}
-
-void SkipTaskBar(QWindow* window) {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return;
-    const xcb_atom_t states[] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
-    xcb_flush(connection);
-}
-
-void TakeInputFocus(QWindow* window) {
-    xcb_connection_t* connection = Connection();
-    if (!connection) return;
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
-                        XCB_CURRENT_TIME);
-    xcb_flush(connection);
-}
-
 void PublishForTests(QWindow* window, const char* name, const QString& text) {
     static const bool publishing = qEnvironmentVariableIsSet("LINTARO_X11_TEST_PROPERTIES");
-    xcb_connection_t* connection = publishing && window ? Connection() : nullptr;
-    if (!connection) return;
+    TSession* session = publishing && window ? TSession::Get() : nullptr;
+    if (!session) return;
+    xcb_connection_t* connection = session->QtConnection();
+    const TReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    if (!atom) return;
     const QByteArray utf8 = text.toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        Atom(connection, name), Atom(connection, "UTF8_STRING"), 8,
-                        static_cast<uint32_t>(utf8.size()), utf8.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom->atom,
+                        session->Atom(TAtom::Utf8String), 8, static_cast<uint32_t>(utf8.size()), utf8.constData());
     xcb_flush(connection);
 }
 
