@@ -35,7 +35,7 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
 // Activates a window again after another one hid. Without a window manager
 // Qt's request can be refused by the X server, so the program takes the focus itself.
 void ActivateAgain(QWidget* window) {
-    if (x11::ActivateAfterClose(window->windowHandle())) return;
+    if (x11::ActivateNow(window->windowHandle())) return;
     window->activateWindow();
     if (x11::WindowManager() == x11::TWindowManager::Absent) x11::TakeInputFocus(window->windowHandle());
 }
@@ -55,8 +55,10 @@ void KeepTheKeyboardAcrossWindowManagers() {
         QWidget* modal = QApplication::activeModalWidget();
         QWindow* target = modal ? modal->windowHandle() : lastFocused.data();
         if (!target || !target->isVisible()) return;
-        target->requestActivate();
-        if (x11::WindowManager() == x11::TWindowManager::Absent) x11::TakeInputFocus(target);
+        if (x11::WindowManager() == x11::TWindowManager::Absent)
+            x11::TakeInputFocus(target);
+        else
+            x11::ActivateOnceManaged(target);
     });
 }
 
@@ -231,7 +233,7 @@ void TForm::PlaceAfterFraming(const QMargins& frame) {
     const std::optional<QRect> outer = x11::FrameGeometry(windowHandle());
     const QPoint inner = InnerPositionInDevicePixels(frame);
     if (!isVisible() || (outer && outer->topLeft() + QPoint(frame.left(), frame.top()) == inner)) return;
-    x11::MoveInDevicePixels(windowHandle(), inner);
+    x11::MoveFramed(windowHandle(), inner);
 }
 
 void TForm::EnsureBuilt() {

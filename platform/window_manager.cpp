@@ -154,6 +154,27 @@ void MoveInDevicePixels(QWindow* window, QPoint devicePosition) {
     xcb_flush(session->QtConnection());
 }
 
+void MoveFramed(QWindow* window, QPoint devicePosition) {
+    TSession* session = TSession::Get();
+    if (!session) return;
+    if (!session->Supported(TAtom::NetMoveresizeWindow)) {
+        // twm and the like read a plain request by the window's gravity, which is static here.
+        MoveInDevicePixels(window, devicePosition);
+        return;
+    }
+    // A window placed before it was created carries north-west gravity, by which
+    // KWin reads a plain request as the frame's position (measured: the main
+    // window one title bar low). The EWMH request names static gravity itself.
+    // The size goes along: fluxbox grows the window by its title bar when the
+    // request leaves the size out (measured: 19 px taller).
+    const std::optional<QRect> inner = InnerGeometry(session->QtConnection(), session->Root(), Id(window));
+    if (!inner) return;
+    constexpr uint32_t staticGravity = 10, allFour = 0xfu << 8, fromApplication = 1u << 12;
+    session->SendToRoot(Id(window), TAtom::NetMoveresizeWindow,
+                        {staticGravity | allFour | fromApplication, uint32_t(devicePosition.x()),
+                         uint32_t(devicePosition.y()), uint32_t(inner->width()), uint32_t(inner->height())});
+}
+
 void SkipTaskBar(QWindow* window) {
     TSession* session = TSession::Get();
     if (!session) return;
@@ -163,7 +184,7 @@ void SkipTaskBar(QWindow* window) {
     xcb_flush(session->QtConnection());
 }
 
-bool ActivateAfterClose(QWindow* window) {
+bool ActivateNow(QWindow* window) {
     TSession* session = TSession::Get();
     if (!session || !session->Supported(TAtom::NetActiveWindow)) return false;
     // When the window that has the focus closes, xfwm4 4.18 passes the focus to
@@ -187,6 +208,30 @@ bool ActivateAfterClose(QWindow* window) {
                    reinterpret_cast<const char*>(&message));
     xcb_flush(session->QtConnection());
     return true;
+}
+
+void ActivateOnceManaged(QWindow* window) {
+    TSession* session = TSession::Get();
+    if (!session || !session->WindowManagerRunning()) return;
+    // A window manager names itself before it has taken over the windows that
+    // are already mapped (openbox --replace, measured), and ignores a request
+    // about a window it does not manage yet.
+    const xcb_window_t id = Id(window);
+    if (session->Manages(id)) {
+        ActivateNow(window);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const QPointer<QWindow> target(window);
+    *connection = QObject::connect(session, &TSession::ClientListChanged, window, [session, id, target, connection] {
+        if (!session->WindowManagerRunning()) {
+            QObject::disconnect(*connection);
+            return;
+        }
+        if (!target || !session->Manages(id)) return;
+        QObject::disconnect(*connection);
+        ActivateNow(target);
+    });
 }
 
 void TakeInputFocus(QWindow* window) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view AtomNames[] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",           "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_WM_STATE",
+    "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_CLIENT_LIST",  "_NET_MOVERESIZE_WINDOW",       "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "UTF8_STRING",
 };
 static_assert(std::size(AtomNames) == static_cast<std::size_t>(TAtom::Count));
@@ -111,12 +111,13 @@ void TSession::Watch(xcb_window_t window) {
     xcb_flush(Own_);
 }
 
-void TSession::SendToRoot(xcb_window_t window, TAtom type) {
+void TSession::SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = Atom(type);
+    std::copy(data.begin(), data.end(), message.data.data32);
     xcb_send_event(Own_, 0, Root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(Own_);
@@ -153,6 +154,15 @@ std::optional<QMargins> TSession::FrameExtents(xcb_window_t window) {
     if (value.size() != 4) return std::nullopt;
     // The property's order is left, right, top, bottom.
     return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+}
+
+bool TSession::Manages(xcb_window_t window) {
+    const std::vector<uint32_t> clients = Values(
+        TReply<xcb_get_property_reply_t>(xcb_get_property_reply(
+            Own_, xcb_get_property(Own_, 0, Root_, Atom(TAtom::NetClientList), XCB_ATOM_WINDOW, 0, 4096), nullptr)),
+        XCB_ATOM_WINDOW);
+    QueueEvents();
+    return std::find(clients.begin(), clients.end(), window) != clients.end();
 }
 
 std::optional<QRect> TSession::ReparentingFrame(xcb_window_t window) {
@@ -194,6 +204,8 @@ void TSession::Handle(xcb_generic_event_t* event) {
             if (change->window == Root_) {
                 if (change->atom == Atom(TAtom::NetSupportingWmCheck) || change->atom == Atom(TAtom::NetSupported))
                     ReadWindowManager();
+                else if (change->atom == Atom(TAtom::NetClientList))
+                    emit ClientListChanged();
             } else if (change->atom == Atom(TAtom::NetFrameExtents)) {
                 emit FrameMayHaveChanged(change->window);
             }
