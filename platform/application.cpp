@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyle>
 
 #include "platform/accessibility.h"
@@ -88,7 +89,7 @@ QString TApplication::ExceptionText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-    QWidget* owner = activeModalWidget() ? activeModalWidget() : activeWindow();
+    QPointer<QWidget> owner = activeModalWidget() ? activeModalWidget() : activeWindow();
     QMessageBox box(QMessageBox::Critical, Title_, ExceptionText(QString::fromUtf8(e.what())),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
@@ -99,6 +100,7 @@ void TApplication::ShowException(const std::exception& e) {
         x11::SkipTaskBar(box.windowHandle());
     }
     box.exec();
+    if (owner && owner->isVisible()) x11::ReturnActivation(owner->windowHandle());
 }
 
 void TApplication::HandleException(const std::exception& e) {

@@ -32,14 +32,6 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-// Activates a window again after another one hid. Without a window manager
-// Qt's request can be refused by the X server, so the program takes the focus itself.
-void ActivateAgain(QWidget* window) {
-    if (x11::ActivateNow(window->windowHandle())) return;
-    window->activateWindow();
-    if (x11::WindowManager() == x11::TWindowManager::Absent) x11::TakeInputFocus(window->windowHandle());
-}
-
 // When a window manager ends, the X server drops the focus of the windows it
 // framed; one that starts activates nothing of its own accord. Either way the
 // window the learner last worked in gets the keyboard back.
@@ -258,7 +250,7 @@ void TForm::setVisible(bool visible) {
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (handsOnActivation && main && main != this && main->isVisible() &&
         x11::WindowManager() == x11::TWindowManager::Absent)
-        ActivateAgain(main);
+        x11::ReturnActivation(main->windowHandle());
 }
 
 void TForm::Show() {
@@ -294,7 +286,7 @@ TModalResult TForm::ShowModal() {
     if (isVisible()) hide();
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
-    if (previous && previous != this && previous->isVisible()) ActivateAgain(previous);
+    if (previous && previous != this && previous->isVisible()) x11::ReturnActivation(previous->windowHandle());
     return ModalResult_;
 }
 

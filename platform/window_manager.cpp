@@ -210,6 +210,13 @@ bool ActivateNow(QWindow* window) {
     return true;
 }
 
+void ReturnActivation(QWindow* window) {
+    if (ActivateNow(window)) return;
+    window->requestActivate();
+    // Without a window manager Qt's request can be refused by the X server, so the program takes the focus itself.
+    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window);
+}
+
 void ActivateOnceManaged(QWindow* window) {
     TSession* session = TSession::Get();
     if (!session || !session->WindowManagerRunning()) return;

@@ -71,6 +71,10 @@ void SkipTaskBar(QWindow* window);
 // request is to be used.
 bool ActivateNow(QWindow* window);
 
+// Activates the window again after another of the program's windows closed:
+// without a window manager nothing else would.
+void ReturnActivation(QWindow* window);
+
 // Asks a window manager that has just started to activate the window as soon
 // as it manages it.
 void ActivateOnceManaged(QWindow* window);
