@@ -17,6 +17,9 @@ TFormOwner* FormOwner = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     FormOwner = this;
+    // Every menu bar is drawn in its window. Without this, QMenuBar's constructor
+    // first asks the session bus for a global menu that would never be used.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 TApplication::~TApplication() {
