@@ -1,6 +1,5 @@
 #include "platform/x11_window_state.h"
 
-#include <QString>
 #include <QWindow>
 
 #include "platform/x11_connection.h"
@@ -28,17 +27,6 @@ void TakeInputFocus(QWindow* window) {
     if (!connection) return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->winId()),
                         XCB_CURRENT_TIME);
-    xcb_flush(connection);
-}
-
-void PublishForTests(QWindow* window, const char* name, const QString& text) {
-    static const bool publishing = qEnvironmentVariableIsSet("LINTARO_X11_TEST_PROPERTIES");
-    xcb_connection_t* connection = publishing && window ? Connection() : nullptr;
-    if (!connection) return;
-    const QByteArray utf8 = text.toUtf8();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        Atom(connection, name), Atom(connection, "UTF8_STRING"), 8,
-                        static_cast<uint32_t>(utf8.size()), utf8.constData());
     xcb_flush(connection);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-class QString;
 class QWindow;
 
 namespace lintaro::platform::x11 {
@@ -18,9 +17,5 @@ void SkipTaskBar(QWindow* window);
 // its activation. For running without a window manager, where Qt's own request
 // carries a time stamp older than the focus's last change and is ignored.
 void TakeInputFocus(QWindow* window);
-
-// Sets a UTF-8 text property on the window, for tests that read the program's
-// state from the X server; does nothing unless LINTARO_X11_TEST_PROPERTIES is set.
-void PublishForTests(QWindow* window, const char* name, const QString& text);
 
 }  // namespace lintaro::platform::x11
