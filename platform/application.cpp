@@ -103,7 +103,7 @@ void TApplication::ShowException(const std::exception& e) {
         x11::SkipTaskBar(box.windowHandle());
     }
     box.exec();
-    if (owner && owner->isVisible()) x11::ReturnActivation(owner->windowHandle());
+    if (owner && owner->isVisible()) x11::ReturnActivation(owner->windowHandle(), x11::ServerTimeNow());
 }
 
 void TApplication::HandleException(const std::exception& e) {

@@ -124,6 +124,7 @@ void TForm::Relayout() {
 bool TForm::event(QEvent* event) {
     // The menu bar asks for this when its items change size.
     if (event->type() == QEvent::LayoutRequest) Relayout();
+
     return QWidget::event(event);
 }
 
@@ -245,12 +246,14 @@ void TForm::setVisible(bool visible) {
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
     const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
+    // The moment a modal form closes, before the window manager hears of it.
+    if (!visible && isVisible() && ModalLoop_) ClosedAt_ = x11::ServerTimeNow();
     QWidget::setVisible(visible);
     // Without a window manager nothing else activates a window when one hides.
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (handsOnActivation && main && main != this && main->isVisible() &&
         x11::WindowManager() == x11::TWindowManager::Absent)
-        x11::ReturnActivation(main->windowHandle());
+        x11::ReturnActivation(main->windowHandle(), x11::ServerTimeNow());
 }
 
 void TForm::Show() {
@@ -276,6 +279,7 @@ TModalResult TForm::ShowModal() {
     // for: the one that opened it, not always the main form.
     if (previous && previous != this) windowHandle()->setTransientParent(previous->windowHandle());
     ModalResult_ = mrNone;
+    ClosedAt_ = 0;
     setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
@@ -283,10 +287,13 @@ TModalResult TForm::ShowModal() {
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
     ModalLoop_ = nullptr;
     // Ended by Terminate rather than by closing: hide without a close handler.
-    if (isVisible()) hide();
+    if (isVisible()) {
+        ClosedAt_ = x11::ServerTimeNow();
+        hide();
+    }
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
-    if (previous && previous != this && previous->isVisible()) x11::ReturnActivation(previous->windowHandle());
+    if (previous && previous != this && previous->isVisible()) x11::ReturnActivation(previous->windowHandle(), ClosedAt_);
     return ModalResult_;
 }
 

@@ -60,6 +60,26 @@ bool FrameRequestUnanswered = false;
 // loaded machine and is spent at most once per run where nothing answers.
 constexpr std::chrono::milliseconds FrameRequestDeadline{100};
 
+// Asks the window manager to activate the mapped window, stamped with time;
+// false where no window manager runs (or not on X11), and Qt's own request is
+// to be used.
+bool Activate(QWindow* window, xcb_timestamp_t time) {
+    TSession* session = TSession::Get();
+    if (!session || !session->Supported(TAtom::NetActiveWindow)) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = Id(window);
+    message.type = session->Atom(TAtom::NetActiveWindow);
+    message.data.data32[0] = 1;  // from an application
+    message.data.data32[1] = time;
+    xcb_send_event(session->QtConnection(), 0, session->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(session->QtConnection());
+    return true;
+}
+
 }  // namespace
 
 void StartSession() {
@@ -184,34 +204,25 @@ void SkipTaskBar(QWindow* window) {
     xcb_flush(session->QtConnection());
 }
 
-bool ActivateNow(QWindow* window) {
+quint32 ServerTimeNow() {
     TSession* session = TSession::Get();
-    if (!session || !session->Supported(TAtom::NetActiveWindow)) return false;
+    return session ? session->ServerTime() : 0;
+}
+
+void ReturnActivation(QWindow* window, quint32 closedAt) {
     // When the window that has the focus closes, xfwm4 4.18 passes the focus to
     // the top-most window that is on the task bar and pager: the main window,
     // since every other form skips both (measured: the main window active 1 ms
     // after a code table opened from a lesson closed). It sets the focus with
-    // its latest event time, newer than the last input the program saw, and the
-    // X server drops a focus change stamped earlier than the last one: Qt's own
-    // request, stamped with that last input, then changes nothing. The request
-    // goes without a time stamp, which window managers take as now; a learner's
-    // click or key after it is newer still and wins.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = Id(window);
-    message.type = session->Atom(TAtom::NetActiveWindow);
-    message.data.data32[0] = 1;  // from an application
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(session->QtConnection(), 0, session->Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(session->QtConnection());
-    return true;
-}
-
-void ReturnActivation(QWindow* window) {
-    if (ActivateNow(window)) return;
+    // the latest time it has seen, newer than the last input the program saw,
+    // and the X server drops a focus change stamped earlier than the last one:
+    // Qt's own request, stamped with that last input, then changed nothing. The
+    // request is stamped with the server's time taken just before the window
+    // closed: not older than the window manager's own change, and older than
+    // any input the learner gives after the closing, which window managers let
+    // win (mutter let a request stamped later override a click made right
+    // after the closing, measured).
+    if (Activate(window, closedAt)) return;
     window->requestActivate();
     // Without a window manager Qt's request can be refused by the X server, so the program takes the focus itself.
     if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window);
@@ -225,7 +236,7 @@ void ActivateOnceManaged(QWindow* window) {
     // about a window it does not manage yet.
     const xcb_window_t id = Id(window);
     if (session->Manages(id)) {
-        ActivateNow(window);
+        Activate(window, ServerTimeNow());
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
@@ -237,7 +248,7 @@ void ActivateOnceManaged(QWindow* window) {
         }
         if (!target || !session->Manages(id)) return;
         QObject::disconnect(*connection);
-        ActivateNow(target);
+        Activate(target, session->ServerTime());
     });
 }
 

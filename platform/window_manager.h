@@ -65,15 +65,13 @@ void MoveFramed(QWindow* window, QPoint devicePosition);
 // keeps one entry. Qt adds its own states to these when it maps the window.
 void SkipTaskBar(QWindow* window);
 
-// Asks the window manager to activate the mapped window now, with no time
-// stamp (after another of the program's windows closed, or a window manager
-// started); false where no window manager runs (or not on X11), and Qt's own
-// request is to be used.
-bool ActivateNow(QWindow* window);
+// The X server's time now (one round trip); zero off X11.
+quint32 ServerTimeNow();
 
-// Activates the window again after another of the program's windows closed:
-// without a window manager nothing else would.
-void ReturnActivation(QWindow* window);
+// Activates the window again after another of the program's windows closed at
+// closedAt (the server's time, taken before the window went): without a window
+// manager nothing else would.
+void ReturnActivation(QWindow* window, quint32 closedAt);
 
 // Asks a window manager that has just started to activate the window as soon
 // as it manages it.

@@ -69,6 +69,10 @@ public:
     bool WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline);
     // _NET_FRAME_EXTENTS as left, top, right, bottom; none where it is not set.
     std::optional<QMargins> FrameExtents(xcb_window_t window);
+    // The X server's time now, read from a property change on a window of the
+    // session's own, after every request Qt has sent so far has been taken;
+    // the current time where the server does not answer.
+    xcb_timestamp_t ServerTime();
     // The window manager lists window among the windows it manages (_NET_CLIENT_LIST).
     bool Manages(xcb_window_t window);
     // The outer rectangle of the window manager's frame around window: the
@@ -86,6 +90,7 @@ private:
     void ReadWindowManager();
     void ReadEvents();
     void Handle(xcb_generic_event_t* event);
+    bool WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline);
     void QueueEvents();
 
     xcb_connection_t* Qt_ = nullptr;
@@ -93,6 +98,7 @@ private:
     xcb_window_t Root_ = XCB_NONE;
     std::array<xcb_atom_t, static_cast<std::size_t>(TAtom::Count)> Atoms_{};
     xcb_window_t CheckWindow_ = XCB_NONE;
+    xcb_window_t TimeWindow_ = XCB_NONE;  // a window of the session's own, never mapped
     std::vector<xcb_atom_t> SupportedAtoms_;
     std::deque<TReply<xcb_generic_event_t>> Pending_;
 };

@@ -46,32 +46,23 @@ WAYLAND = {"mutter-wayland"}
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
 INTERMITTENT = "intermittent"
-FRAME_UNKNOWN = {
-    "kwin": "KWin does not advertise the frame-extents request: windows land off by the title bar",
-    "fluxbox": "fluxbox advertises the frame-extents request and never answers: windows land 9-10 px high",
-}
-HOLD = "the activation hold after a modal window closes undoes the learner's click"
+KWIN_ACTIVATION = ("KWin leaves the keys where they were when the learner clicks or types right after a modal "
+                   "window closed, and now and then does not activate a modal window shown again", INTERMITTENT)
 KNOWN_FAULTS = {
-    "test_positions_of_the_four_window_kinds": FRAME_UNKNOWN,
-    "test_the_code_table_follows_the_main_window_after_it_moved": FRAME_UNKNOWN,
-    "test_at_scale_two_windows_are_centred_to_the_device_pixel": FRAME_UNKNOWN,
     "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": {
-        setup: "the lesson is transient for the main window and is kept above it"
-        for setup in ("openbox", "xfwm4", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
+        setup: "the window manager gives the main window the keys on a task bar's request and leaves it below the lesson"
+        for setup in ("icewm", "fluxbox")},
     "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": {
-        setup: (HOLD + "; KWin also keeps the keys on the lesson when the main window is clicked", INTERMITTENT)
-        for setup in ("openbox", "xfwm4", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
-    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
-        {setup: (HOLD, INTERMITTENT) for setup in ("openbox", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
-        none="Alt+F4 closes nothing without a window manager"),
-    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
-        "kwin": ("a Space right after OK is lost: the main window is active and no lesson opens", INTERMITTENT)},
-    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
-        "none": "Alt+F4 closes nothing without a window manager"},
+        "kwin": KWIN_ACTIVATION,
+        "mutter": ("a click 0 ms after the About box closes can come before the program's request to activate "
+                   "the main window, which mutter then lets win", INTERMITTENT)},
+    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {"kwin": KWIN_ACTIVATION},
+    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {"kwin": KWIN_ACTIVATION},
+    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {"kwin": KWIN_ACTIVATION},
     "test_closing_a_lesson_grades_it_and_closing_the_main_window_ends_the_program": {
-        "none": "Alt+F4 closes nothing without a window manager"},
+        "none": "without a window manager nothing raises a window: the lesson covers the whole main window"},
     "test_minimising_a_window_leaves_the_others_reachable": {
-        "openbox": "openbox gives lessons a minimise button; minimising one minimises the main window too",
+        "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
         "kwin": "KWin gives lessons a minimise button"},
 }
 
