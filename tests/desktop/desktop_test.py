@@ -57,7 +57,10 @@ KNOWN_FAULTS = {
         "mutter": ("a click 0 ms after the About box closes can come before the program's request to activate "
                    "the main window, which mutter then lets win", INTERMITTENT)},
     "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {"kwin": KWIN_ACTIVATION},
-    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {"kwin": KWIN_ACTIVATION},
+    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
+        "kwin": KWIN_ACTIVATION,
+        "mutter": ("a Space 0 ms after the About box closes can reach the X server before mutter has given the "
+                   "main window the keys, and is lost", INTERMITTENT)},
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {"kwin": KWIN_ACTIVATION},
     "test_closing_a_lesson_grades_it_and_closing_the_main_window_ends_the_program": {
         "none": "without a window manager nothing raises a window: the lesson covers the whole main window"},
