@@ -493,7 +493,9 @@ class RealDesktopTest(unittest.TestCase):
         if self.cells is None:
             main = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), MAIN), "the main window's tree")
             names = ["Оценка " + caption for caption in LESSONS] + ["Средняя оценка"]
-            found = {obj.name: obj for obj in READER.descendants(main) if obj.name in names}
+            # A cell is named by what it is for, and once it shows a grade, by the grade too ("Оценка LEN( ): 4").
+            found = {obj.name.split(": ")[0]: obj for obj in READER.descendants(main)
+                     if obj.name.split(": ")[0] in names}
             self.cells = [found[name] for name in names]
         return self.cells
 
