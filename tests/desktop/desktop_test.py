@@ -62,6 +62,9 @@ KNOWN_FAULTS = {
         "mutter": ("a Space 0 ms after the About box closes can reach the X server before mutter has given the "
                    "main window the keys, and is lost", INTERMITTENT)},
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {"kwin": KWIN_ACTIVATION},
+    "test_one_task_bar_entry_whatever_is_open": {
+        "kwin": ("under load KWin now and then leaves the code table open and active after Alt+F4 (3 of 10 runs)",
+                 INTERMITTENT)},
     "test_closing_a_lesson_grades_it_and_closing_the_main_window_ends_the_program": {
         "none": "without a window manager nothing raises a window: the lesson covers the whole main window"},
     "test_minimising_a_window_leaves_the_others_reachable": {
