@@ -1,19 +1,22 @@
 #include "platform/application.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyle>
 
 #include "platform/accessibility.h"
 #include "platform/classic_style.h"
-#include "platform/form.h"
 #include "platform/graphics.h"
+#include "platform/window_manager.h"
 
 namespace lintaro::platform {
 
 TApplication* Application = nullptr;
+TFormOwner* FormOwner = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
+    FormOwner = this;
     // Every menu bar is drawn in its window. Without this, QMenuBar's constructor
     // first asks the session bus for a global menu that would never be used.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -21,6 +24,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 TApplication::~TApplication() {
     DestroyForms();
+    FormOwner = nullptr;
     Application = nullptr;
 }
 
@@ -39,6 +43,7 @@ void TApplication::Initialize() {
     }
     InstallFontSubstitutions();
     InstallAccessibility();
+    x11::StartSession();
 }
 
 void TApplication::SetTitle(const QString& title) {
@@ -48,28 +53,33 @@ void TApplication::SetTitle(const QString& title) {
     setApplicationName(title);
 }
 
-void TApplication::AdoptForm(TForm* form) {
+void TApplication::AdoptForm(TForm* form, QWidget* window) {
     Forms_.push_back(form);
+    Windows_.push_back(window);
     if (!MainForm_) {
         MainForm_ = form;
-        return;
+        MainWindow_ = window;
     }
-    // A window of the main form: it belongs to the main form's task-bar entry.
-    form->setParent(MainForm_, form->windowFlags());
 }
 
 void TApplication::DestroyForms() {
-    // Newest first, so the main form, which parents the others, goes last.
-    while (!Forms_.empty()) {
-        TForm* form = Forms_.back();
+    // Newest first, so the main form goes last.
+    while (!Windows_.empty()) {
+        QWidget* window = Windows_.back();
+        Windows_.pop_back();
         Forms_.pop_back();
-        delete form;
+        delete window;
     }
     MainForm_ = nullptr;
+    MainWindow_ = nullptr;
 }
 
 void TApplication::Run() {
-    if (MainForm_) MainForm_->Show();
+    if (MainWindow_) {
+        MainWindow_->show();
+        MainWindow_->raise();
+        MainWindow_->activateWindow();
+    }
     // A request made before the loop starts is taken at once.
     if (!Terminated_) exec();
     Terminated_ = false;
@@ -86,11 +96,18 @@ QString TApplication::ExceptionText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-    QWidget* owner = activeModalWidget() ? activeModalWidget() : activeWindow();
+    QPointer<QWidget> owner = activeModalWidget() ? activeModalWidget() : activeWindow();
     QMessageBox box(QMessageBox::Critical, Title_, ExceptionText(QString::fromUtf8(e.what())),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    // A window of the program's entry, like the forms; at start-up, with no
+    // window open, it is the program's one window and keeps its entry.
+    if (owner) {
+        box.winId();
+        x11::SkipTaskBar(box.windowHandle());
+    }
     box.exec();
+    if (owner && owner->isVisible()) x11::ReturnActivation(owner->windowHandle(), x11::ServerTimeNow());
 }
 
 void TApplication::HandleException(const std::exception& e) {

@@ -6,33 +6,17 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <utility>
 
-#include "platform/application.h"
 #include "platform/controls.h"
-#include "platform/x11_frame_extents.h"
-#include "platform/x11_window_state.h"
+#include "platform/form_owner.h"
+#include "platform/window_manager.h"
 
 namespace lintaro::platform {
-
-// A rectangle in 64-bit pixels: under an absurd scale factor (QT_SCALE_FACTOR=0)
-// Qt reports screens whose width or height does not fit an int.
-struct TArea {
-    qint64 Left = 0, Top = 0, Width = 0, Height = 0;
-};
-
-// What the position rules centre in, all in one unit (logical or device pixels).
-struct TRuleAreas {
-    TArea Desktop;
-    TArea Screen;
-    std::optional<TArea> MainFrame;
-};
 
 namespace {
 
@@ -48,70 +32,36 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-// Centred in area by integer division, never starting before the desktop's top-left.
-QPoint CentredIn(const TArea& area, QSize outer, const TArea& desktop) {
-    const auto coordinate = [](qint64 start, qint64 length, qint64 size, qint64 lowest) {
-        const qint64 centred = std::max(lowest, start + (length - size) / 2);
-        return int(std::clamp<qint64>(centred, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    return {coordinate(area.Left, area.Width, outer.width(), desktop.Left),
-            coordinate(area.Top, area.Height, outer.height(), desktop.Top)};
-}
-
-QPoint PositionByRule(TPosition position, QSize outer, const TRuleAreas& areas) {
-    switch (position) {
-        case TPosition::poDesktopCenter:
-            return CentredIn(areas.Desktop, outer, areas.Desktop);
-        case TPosition::poMainFormCenter:
-            if (areas.MainFrame) return CentredIn(*areas.MainFrame, outer, areas.Desktop);
-            break;
-        case TPosition::poDesigned:  // placed by no rule; never asked
-        case TPosition::poScreenCenter:
-            break;
-    }
-    return CentredIn(areas.Screen, outer, areas.Screen);
-}
-
-TArea Scaled(const QRect& rect, qreal scale) {
-    const auto scaled = [scale](qint64 value) { return qint64(std::llround(double(value) * scale)); };
-    return {scaled(rect.left()), scaled(rect.top()), scaled(qint64(rect.right()) - rect.left() + 1),
-            scaled(qint64(rect.bottom()) - rect.top() + 1)};
-}
-
-// Activates a window again after another one hid. Without a window manager
-// Qt's request can be refused by the X server, so the program takes the focus itself.
-void ActivateAgain(QWidget* window, x11::TWindowManager manager) {
-    window->activateWindow();
-    if (manager == x11::TWindowManager::Absent) x11::TakeInputFocus(window->windowHandle());
-}
-
-// Some window managers pass the activation on to another of the program's
-// windows (xfwm4: the main form) when a modal one closes, before or after the
-// program's own request is taken. The first such change within a short while
-// is undone.
-void HoldActivation(QWidget* window) {
-    auto* hold = new QObject(window);
-    QList<QWindow*> open;
-    for (QWindow* other : QGuiApplication::topLevelWindows())
-        if (other->isVisible() && other != window->windowHandle()) open.append(other);
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, hold, [hold, window, open](QWindow* focused) {
-        if (!open.contains(focused)) return;
-        QObject::disconnect(qGuiApp, nullptr, hold, nullptr);
-        hold->deleteLater();
-        if (window->isVisible()) ActivateAgain(window, x11::TWindowManager::Running);
+// When a window manager ends, the X server drops the focus of the windows it
+// framed; one that starts activates nothing of its own accord. Either way the
+// window the learner last worked in gets the keyboard back.
+void KeepTheKeyboardAcrossWindowManagers() {
+    static bool kept = false;
+    if (kept || !qApp) return;
+    kept = true;
+    static QPointer<QWindow> lastFocused;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focused) {
+        if (focused) lastFocused = focused;
     });
-    QTimer::singleShot(250, hold, &QObject::deleteLater);
+    x11::OnWindowManagerChanged(qApp, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWindow* target = modal ? modal->windowHandle() : lastFocused.data();
+        if (!target || !target->isVisible()) return;
+        if (x11::WindowManager() == x11::TWindowManager::Absent)
+            x11::TakeInputFocus(target);
+        else
+            x11::ActivateOnceManaged(target);
+    });
 }
 
-QScreen* ActiveScreen() {
-    if (const QWidget* active = QApplication::activeWindow())
-        if (QScreen* screen = active->screen()) return screen;
-    return QGuiApplication::primaryScreen();
+bool IsAltF4(const QKeyEvent* event) {
+    return event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
 }
 
 }  // namespace
 
 TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
+    KeepTheKeyboardAcrossWindowManagers();
     setObjectName(name);
     ClientSize_ = QSize(0, 0);
     Client_ = new QWidget(this);
@@ -133,6 +83,21 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::SetBorderStyle(TBorderStyle style) {
     setWindowFlags(WindowFlagsFor(style));
+}
+
+void TForm::ApplyNativeWindowType(bool modal) {
+    // A dialog form shown without modality is a plain window to the window
+    // manager: window managers keep a window that is transient for another
+    // above it (openbox, xfwm4, KWin, mutter, icewm and fluxbox, measured), and
+    // Qt makes every native dialog transient, for the program's whole group
+    // when it names no window. To Qt and screen readers the form stays a dialog.
+    // Shown modally it is a dialog, transient for the window that opened it.
+    if (windowHandle()->flags() != NativeFlags(modal)) windowHandle()->setFlags(NativeFlags(modal));
+}
+
+Qt::WindowFlags TForm::NativeFlags(bool modal) const {
+    const Qt::WindowType type = windowType() == Qt::Dialog && !modal ? Qt::Window : windowType();
+    return (windowFlags() & ~Qt::WindowType_Mask) | type;
 }
 
 void TForm::SetPosition(TPosition position) {
@@ -159,6 +124,7 @@ void TForm::Relayout() {
 bool TForm::event(QEvent* event) {
     // The menu bar asks for this when its items change size.
     if (event->type() == QEvent::LayoutRequest) Relayout();
+
     return QWidget::event(event);
 }
 
@@ -168,16 +134,20 @@ QPoint TForm::FirstShowPosition(QSize outerSize) const {
 }
 
 TRuleAreas TForm::RuleAreas(qreal scale) const {
-    TRuleAreas areas;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        areas.Desktop = Scaled(primary->virtualGeometry(), scale);
-        areas.Screen = Scaled(ActiveScreen()->geometry(), scale);
+    TMonitors monitors;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        monitors.Screens.push_back(primary->geometry());
+        for (const QScreen* screen : primary->virtualSiblings())
+            if (screen != primary) monitors.Screens.push_back(screen->geometry());
     }
-    const TForm* main = Application ? Application->MainForm() : nullptr;
+    if (const QWidget* active = QApplication::activeWindow(); active && active != this)
+        monitors.ActiveFrame = active->frameGeometry();
+    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt};
+    const TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (main && main != this) {
         // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.
         const auto native = scale == 1.0 ? std::nullopt : x11::FrameGeometry(main->windowHandle());
-        areas.MainFrame = Scaled(native ? *native : main->frameGeometry(), native ? 1.0 : scale);
+        areas.MainFrame = Scaled(AreaOf(native ? *native : main->frameGeometry()), native ? 1.0 : scale);
     }
     return areas;
 }
@@ -186,45 +156,77 @@ void TForm::PlaceAtFirstShow() {
     Relayout();
     Placed_ = true;
     if (Position_ == TPosition::poDesigned) return;
+    const bool modal = windowModality() != Qt::NonModal;
+    std::optional<QMargins> frame;
     switch (x11::FrameKnowledge()) {
-        case x11::TFrameKnowledge::Requestable:
-            // The native window with its final hints, so that the window
-            // manager can tell the frame it will draw before anything is mapped.
+        case x11::TFrameKnowledge::NotX11:
+            // Qt reports the frame it knows once the window exists (none where it knows none).
             create();
-            PlaceInDevicePixels(x11::RequestFrameExtents(windowHandle()));
-            return;
-        case x11::TFrameKnowledge::Unknown:
-            // Such a window manager takes the position a window was created at
-            // and no later one, so the form is placed before it is created.
-            move(FirstShowPosition(size()));
+            ApplyNativeWindowType(modal);
+            move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
             return;
         case x11::TFrameKnowledge::NoFrame:
-            // Also placed before it is created, for a window manager that is
-            // still starting (weston's XWayland starts it with the first client).
+            // Placed before the native window exists too, for a window manager
+            // that is still starting (weston starts it with the first client).
             move(FirstShowPosition(size()));
             create();
+            ApplyNativeWindowType(modal);
             PlaceInDevicePixels(QMargins());
             return;
-        case x11::TFrameKnowledge::NotX11:
+        case x11::TFrameKnowledge::Requestable:
+            // The native window carries its final hints, so that the window
+            // manager tells the frame it will draw before anything is mapped.
+            create();
+            ApplyNativeWindowType(modal);
+            frame = x11::KnownFrame(NativeFlags(modal));
+            if (!frame) frame = x11::RequestFrameExtents(windowHandle());
+            PlaceInDevicePixels(frame.value_or(QMargins()));
             break;
+        case x11::TFrameKnowledge::AfterMapping: {
+            // Placed only before the native window exists: weston's XWayland
+            // takes the position a window was created at, and answers a later
+            // request before mapping with a place of its own (measured: 32, 32).
+            frame = x11::KnownFrame(NativeFlags(modal));
+            const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
+            move(QPoint(int(inner.x() / Scale()), int(inner.y() / Scale())));
+            create();
+            ApplyNativeWindowType(modal);
+            break;
+        }
     }
-    // Qt reports the frame it knows once the window exists (none where it knows none).
-    create();
-    move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
+    // The first window of its kind maps where a frameless one would go, and
+    // moves once the window manager has shown the frame it drew.
+    if (!frame) x11::WhenFramed(windowHandle(), this, [this](const QMargins& measured) { PlaceAfterFraming(measured); });
+}
+
+qreal TForm::Scale() const {
+    const qreal ratio = devicePixelRatioF();
+    return ratio > 0 && std::isfinite(ratio) ? ratio : 1.0;
+}
+
+QPoint TForm::InnerPositionInDevicePixels(const QMargins& frame) const {
+    const qreal scale = Scale();
+    const QSize outer = (QSizeF(size()) * scale).toSize().grownBy(frame);
+    return PositionByRule(Position_, outer, RuleAreas(scale)) + QPoint(frame.left(), frame.top());
 }
 
 void TForm::PlaceInDevicePixels(const QMargins& frame) {
-    const qreal ratio = devicePixelRatioF();
-    const qreal scale = ratio > 0 && std::isfinite(ratio) ? ratio : 1.0;
-    const QSize outer = (QSizeF(size()) * scale).toSize().grownBy(frame);
-    const QPoint inner = PositionByRule(Position_, outer, RuleAreas(scale)) + QPoint(frame.left(), frame.top());
+    const qreal scale = Scale();
+    const QPoint inner = InnerPositionInDevicePixels(frame);
     // The window manager keeps an inner area where it was put and frames it.
     // Qt's logical geometry rounds at a fractional scale, so the native window
     // is moved to the exact pixel after Qt has placed it.
     const QRect logical(QPoint(int(inner.x() / scale), int(inner.y() / scale)), size());
     setGeometry(logical);
     windowHandle()->setGeometry(logical);
-    x11::MoveUnmapped(windowHandle(), inner);
+    x11::MoveInDevicePixels(windowHandle(), inner);
+}
+
+void TForm::PlaceAfterFraming(const QMargins& frame) {
+    const std::optional<QRect> outer = x11::FrameGeometry(windowHandle());
+    const QPoint inner = InnerPositionInDevicePixels(frame);
+    if (!isVisible() || (outer && outer->topLeft() + QPoint(frame.left(), frame.top()) == inner)) return;
+    x11::MoveFramed(windowHandle(), inner);
 }
 
 void TForm::EnsureBuilt() {
@@ -238,19 +240,20 @@ void TForm::setVisible(bool visible) {
     if (visible) EnsureBuilt();
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
+        create();
+        ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
-        if (Application && Application->MainForm() != this) {
-            create();
-            x11::SkipTaskBar(windowHandle());
-        }
+        if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
     const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
+    // The moment a modal form closes, before the window manager hears of it.
+    if (!visible && isVisible() && ModalLoop_) ClosedAt_ = x11::ServerTimeNow();
     QWidget::setVisible(visible);
     // Without a window manager nothing else activates a window when one hides.
-    TForm* main = Application ? Application->MainForm() : nullptr;
+    TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (handsOnActivation && main && main != this && main->isVisible() &&
         x11::WindowManager() == x11::TWindowManager::Absent)
-        ActivateAgain(main, x11::TWindowManager::Absent);
+        x11::ReturnActivation(main->windowHandle(), x11::ServerTimeNow());
 }
 
 void TForm::Show() {
@@ -270,13 +273,13 @@ void TForm::DisableControl(QWidget* control) {
 
 TModalResult TForm::ShowModal() {
     QPointer<QWidget> previous = QApplication::activeWindow();
+    create();
+    ApplyNativeWindowType(true);
     // The window manager returns activation to the window this one is transient
     // for: the one that opened it, not always the main form.
-    if (previous && previous != this) {
-        create();
-        windowHandle()->setTransientParent(previous->windowHandle());
-    }
+    if (previous && previous != this) windowHandle()->setTransientParent(previous->windowHandle());
     ModalResult_ = mrNone;
+    ClosedAt_ = 0;
     setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
@@ -284,14 +287,13 @@ TModalResult TForm::ShowModal() {
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
     ModalLoop_ = nullptr;
     // Ended by Terminate rather than by closing: hide without a close handler.
-    if (isVisible()) hide();
+    if (isVisible()) {
+        ClosedAt_ = x11::ServerTimeNow();
+        hide();
+    }
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
-    if (previous && previous != this && previous->isVisible()) {
-        const x11::TWindowManager manager = x11::WindowManager();
-        ActivateAgain(previous, manager);
-        if (manager == x11::TWindowManager::Running) HoldActivation(previous);
-    }
+    if (previous && previous != this && previous->isVisible()) x11::ReturnActivation(previous->windowHandle(), ClosedAt_);
     return ModalResult_;
 }
 
@@ -316,11 +318,11 @@ void TForm::closeEvent(QCloseEvent* event) {
         if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
         ModalLoop_->exit();
     }
-    if (Application && Application->MainForm() == this) Application->Terminate();
+    if (FormOwner && FormOwner->MainForm() == this) FormOwner->Terminate();
 }
 
 TButton* TForm::DefaultButton() const {
-    // The client area, not the form: the main form also parents the other forms.
+    // The client area's buttons: the menu bar has none that could be default.
     const QList<TButton*> buttons = Client_->findChildren<TButton*>();
     const auto found = std::find_if(buttons.begin(), buttons.end(), [](const TButton* button) {
         return button->isDefault() && button->isVisible() && button->isEnabled();
@@ -329,6 +331,11 @@ TButton* TForm::DefaultButton() const {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
+    // A window manager closes the active window on Alt+F4; without one the form does.
+    if (IsAltF4(event) && x11::WindowManager() == x11::TWindowManager::Absent) {
+        close();
+        return;
+    }
     // Only a Default button gives Enter a meaning; Escape has none.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter) {

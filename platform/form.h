@@ -3,16 +3,16 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/position_rules.h"
+
 class QEventLoop;
 
 namespace lintaro::platform {
 
 class TButton;
 class TMainMenu;
-struct TRuleAreas;
 
 enum class TBorderStyle { bsSingle, bsDialog };
-enum class TPosition { poDesigned, poDesktopCenter, poMainFormCenter, poScreenCenter };
 enum class TCloseAction { caNone, caHide };
 
 using TModalResult = int;
@@ -23,6 +23,7 @@ inline constexpr TModalResult mrCancel = 2;
 // The base of every window: a fixed-size top-level QWidget whose controls stand
 // on ClientArea() at 96-dpi pixel positions. Closing hides it (never deletes);
 // Enter presses the Default button if there is one; Escape does nothing.
+// Without a window manager, Alt+F4 closes it as a window manager would.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -71,7 +72,12 @@ protected:
 private:
     void PlaceAtFirstShow();
     void PlaceInDevicePixels(const QMargins& frame);
+    void PlaceAfterFraming(const QMargins& frame);
+    QPoint InnerPositionInDevicePixels(const QMargins& frame) const;
+    qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
+    void ApplyNativeWindowType(bool modal);
+    Qt::WindowFlags NativeFlags(bool modal) const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;
@@ -81,6 +87,7 @@ private:
     bool Placed_ = false;
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
+    quint32 ClosedAt_ = 0;  // the X server's time when the modal showing ended
     std::function<void()> Build_;
 };
 

@@ -4,7 +4,6 @@
 
 #include "core/lesson_catalog.h"
 #include "platform/application.h"
-#include "platform/x11_window_state.h"
 #include "ui/grading.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
@@ -51,22 +50,12 @@ public:
 
     void GradeCellChanged(int number) override {
         (Form_.*LessonSlots[number - 1].GradeCell)->SetCaption(Text(Board_.GradeCellText(number)));
-        Publish();
     }
     void AverageCellChanged() override {
         Form_.StaticText10->SetCaption(Text(Board_.AverageCell()));
-        Publish();
     }
 
 private:
-    // The cells as the window shows them, "cell 1|…|cell 9|average", for the real-desktop tests.
-    void Publish() {
-        QStringList cells;
-        for (int number = 1; number <= LessonCount; ++number) cells << Text(Board_.GradeCellText(number));
-        cells << Text(Board_.AverageCell());
-        x11::PublishForTests(Form_.windowHandle(), "_LINTARO_GRADE_BOARD", cells.join(u'|'));
-    }
-
     TForm1& Form_;
     const TGradeBoard& Board_;
 };

@@ -6,19 +6,9 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
+import accessibility_bus
 import x_session
-
-
-def _wait_until(predicate, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise TimeoutError("waited %.0f s for %s" % (timeout, what))
 
 
 class DesktopSession:
@@ -40,7 +30,6 @@ class DesktopSession:
             self.env["DISPLAY"] = x_session.start_xvfb(self._start, (1024, 768))
             self._start_window_manager()
             self._start_session_bus()
-            self._start_accessibility_bus()
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -70,48 +59,8 @@ class DesktopSession:
         self._processes.append(process)
         return process
 
-    # Under heavy load openbox now and then ends at once with status 1 and no
-    # message, on a display that is otherwise fine; a second start takes.
-    def _start_window_manager(self, attempts=3):
-        for attempt in range(attempts):
-            window_manager = self._start(["openbox", "--sm-disable"])
-            try:
-                x_session.wait_for_window_manager(self.env, process=window_manager)
-                return
-            except x_session.WindowManagerExited:
-                if attempt == attempts - 1:
-                    raise
+    def _start_window_manager(self):
+        x_session.start_window_manager("openbox", self._start, self.env)
 
     def _start_session_bus(self):
-        bus = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE)
-        address = bus.stdout.readline().decode().strip()
-        if not address:
-            raise RuntimeError("the session bus gave no address")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-
-    # The launcher starts the accessibility bus and answers org.a11y.Bus on the
-    # session bus; the registry then joins the accessibility bus.
-    def _start_accessibility_bus(self):
-        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-
-        def address():
-            result = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
-                                     "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                                    env=self.env, capture_output=True, text=True)
-            return result.stdout.strip() if result.returncode == 0 else None
-        # Clients find the bus through org.a11y.Bus, as on a desktop: Qt 6.4 given
-        # AT_SPI_BUS_ADDRESS connects but never registers with the registry.
-        self.accessibility_bus = _wait_until(address, "the accessibility bus")
-        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
-                        "variant:boolean:true"], env=self.env, check=True, capture_output=True)
-        self._start(["/usr/libexec/at-spi2-registryd"])
-
-        def registry():
-            result = subprocess.run(["dbus-send", "--bus=" + self.accessibility_bus, "--print-reply",
-                                     "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                     "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.atspi.Registry"],
-                                    env=self.env, capture_output=True, text=True)
-            return "boolean true" in result.stdout
-        _wait_until(registry, "the accessibility registry")
+        self.accessibility_bus = accessibility_bus.start(self._start, self.env)

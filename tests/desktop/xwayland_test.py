@@ -13,7 +13,6 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from Xlib import display
@@ -27,15 +26,8 @@ TIMEOUT = 15
 
 
 def wait_for(predicate, what):
-    """Bounded; re-checks every 20 ms (weston reports through its log file, with no event to wait on)."""
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.02)
+    """Bounded; weston reports through its log file, with no event to wait on."""
+    return x_session.wait_until(predicate, what, TIMEOUT)
 
 
 class XWaylandTest(unittest.TestCase):

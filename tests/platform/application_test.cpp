@@ -65,16 +65,19 @@ TEST_F(ApplicationTest, TheMenuBarOverflowButtonShowsTheClassicStylesPicture) {
     }
 }
 
-TEST_F(ApplicationTest, FirstFormCreatedIsMainAndTheOthersBelongToIt) {
+TEST_F(ApplicationTest, FirstFormCreatedIsMainAndNoFormIsKeptAboveAnother) {
     EXPECT_EQ(Application->MainForm(), Main);
     EXPECT_EQ(Application->Forms(), (std::vector<TForm*>{Main, Lesson}));
     Main->Show();
     Lesson->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Lesson));
-    EXPECT_EQ(Main->parentWidget(), nullptr);
-    EXPECT_EQ(Lesson->parentWidget(), Main);
-    EXPECT_TRUE(Lesson->isWindow());
-    EXPECT_EQ(Lesson->windowHandle()->transientParent(), Main->windowHandle());
+    // A native dialog, or a window transient for another, is one that window managers keep on top.
+    for (TForm* form : {Main, Lesson}) {
+        EXPECT_EQ(form->parentWidget(), nullptr);
+        EXPECT_EQ(form->windowHandle()->transientParent(), nullptr);
+        EXPECT_EQ(form->windowHandle()->type(), Qt::Window);
+    }
+    EXPECT_EQ(Lesson->windowType(), Qt::Dialog) << "still a dialog to Qt and to screen readers";
 }
 
 TEST_F(ApplicationTest, EnterOnTheMainFormLeavesTheDefaultButtonOfAnotherFormAlone) {

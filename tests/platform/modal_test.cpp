@@ -84,6 +84,23 @@ TEST_F(ModalTest, OtherFormsTakeNoInputAndTheWayOfClosingGivesTheResult) {
     }
 }
 
+TEST_F(ModalTest, ShownModallyADialogFormIsANativeDialogOfTheWindowThatOpenedItAndAPlainWindowOtherwise) {
+    // Window managers keep a native dialog above the window it is transient for.
+    Qt::WindowType modalType = Qt::Window;
+    QWindow* modalParent = nullptr;
+    TModalWatch watch([&](QWidget*) {
+        modalType = Dialog->windowHandle()->type();
+        modalParent = Dialog->windowHandle()->transientParent();
+        CloseAsTheWindowManagerDoes(Dialog);
+    });
+    Dialog->ShowModal();
+    EXPECT_EQ(modalType, Qt::Dialog);
+    EXPECT_EQ(modalParent, Main->windowHandle());
+    ShowActive(Dialog);
+    EXPECT_EQ(Dialog->windowHandle()->type(), Qt::Window);
+    EXPECT_EQ(Dialog->windowType(), Qt::Dialog) << "still a dialog to Qt and to screen readers";
+}
+
 TEST_F(ModalTest, CloseHandlerCanKeepAModalFormOpen) {
     int attempts = 0;
     Dialog->OnClose = [&](TForm*, TCloseAction& action) {

@@ -1,11 +1,32 @@
 """What the suites that run the real program on a display of their own share:
-an Xvfb server on a free display number, waiting for its window manager, and
-stopping what a run started."""
+one bounded wait, an Xvfb server on a free display number, the window managers
+they run under and a wait for each to take over, and stopping what a run started."""
 
 import os
 import select
+import signal
 import subprocess
 import time
+
+
+def wait_until(predicate, what, timeout=15.0, fd=None, between=None):
+    """Returns predicate()'s first true value, checked again when fd becomes readable
+    (an X connection) or at the latest every 20 ms; between() runs before each check
+    (to take in queued events). Fails with what was awaited after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if between is not None:
+            between()
+        value = predicate()
+        if value:
+            return value
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise TimeoutError("waited %.0f s for %s" % (timeout, what))
+        if fd is None:
+            time.sleep(min(left, 0.02))
+        else:
+            select.select([fd], [], [], min(left, 0.02))
 
 
 def start_xvfb(start, screen, *options, timeout=15):
@@ -31,29 +52,75 @@ def start_xvfb(start, screen, *options, timeout=15):
     return ":" + number.decode().strip()
 
 
+# The X11 window managers the suites run under, as a learner's session starts them.
+# KWin, mutter and xfwm4 want a session bus of their own; KWin draws title bars only
+# with a decoration installed (Breeze, from kwin-style-breeze, is its default).
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    "kwin": ["dbus-run-session", "--", "kwin_x11", "--replace"],
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
+    "icewm": ["icewm"],
+    "fluxbox": ["fluxbox"],
+}
+
+
 class WindowManagerExited(RuntimeError):
     """The window manager ended before it named itself."""
+
+
+def window_manager_named(env):
+    """Whether a window manager has named itself on the root window of env's display."""
+    return b"window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                          capture_output=True).stdout
 
 
 def wait_for_window_manager(env, timeout=10.0, process=None):
     """Waits, bounded, until a window manager has named itself on the root window
     of env's display; with process, fails at once if that window manager ends first."""
-    deadline = time.monotonic() + timeout
-    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                             capture_output=True).stdout:
+    def named():
         if process is not None and process.poll() is not None:
             raise WindowManagerExited("the window manager ended with status %d" % process.returncode)
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited %.0f s for the window manager" % timeout)
-        time.sleep(0.02)
+        return window_manager_named(env)
+    wait_until(named, "the window manager", timeout)
+
+
+# Under heavy load openbox now and then ends at once with status 1 and no
+# message, on a display that is otherwise fine; a second start takes.
+def start_window_manager(name, start, env, attempts=3, timeout=20.0):
+    """Starts the window manager of WINDOW_MANAGERS[name] through start(argv) on env's
+    display and waits until it has named itself; returns its process."""
+    # A GTK window manager would start an accessibility bus of its own and name it on the
+    # root window, where Qt looks first: the program's would then not be the suite's.
+    quiet = dict(env, NO_AT_BRIDGE="1", GTK_A11Y="none")
+    for attempt in range(attempts):
+        process = start(WINDOW_MANAGERS[name], env=quiet)
+        try:
+            wait_for_window_manager(env, timeout, process=process)
+            return process
+        except WindowManagerExited:
+            if attempt == attempts - 1:
+                raise
 
 
 def stop(process):
-    """Terminates a process that still runs and waits for it; kills it after 5 s."""
-    if process.poll() is None:
-        process.terminate()
+    """Terminates a process that still runs and waits for it; kills it after 5 s.
+    A process started in a session of its own is stopped with what it started."""
+    if process.poll() is not None:
+        return
+    try:
+        group = os.getpgid(process.pid)
+    except ProcessLookupError:
+        group = None
+    own_group = group == process.pid
+    def send(sig):
         try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+            os.killpg(group, sig) if own_group else process.send_signal(sig)
+        except ProcessLookupError:
+            pass
+    send(signal.SIGTERM)
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        send(signal.SIGKILL)
+        process.wait()
