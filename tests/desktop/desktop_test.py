@@ -50,28 +50,33 @@ FRAME_UNKNOWN = {
     "kwin": "KWin does not advertise the frame-extents request: windows land off by the title bar",
     "fluxbox": "fluxbox advertises the frame-extents request and never answers: windows land 9-10 px high",
 }
-HOLD = "the activation hold after a modal window closes undoes the learner's click"
+CLICK_LOST = "a click on another window right after a modal window closes is undone"
 KNOWN_FAULTS = {
     "test_positions_of_the_four_window_kinds": FRAME_UNKNOWN,
-    "test_the_code_table_follows_the_main_window_after_it_moved": FRAME_UNKNOWN,
-    "test_at_scale_two_windows_are_centred_to_the_device_pixel": FRAME_UNKNOWN,
+    "test_at_scale_two_windows_are_centred_to_the_device_pixel": {"kwin": FRAME_UNKNOWN["kwin"]},
+    "test_start_up_maps_only_the_main_window_and_paints_it": {
+        "kwin": ("the main window was not shown within 15 s in 1 of 3 runs", INTERMITTENT)},
     "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": {
-        setup: "the lesson is transient for the main window and is kept above it"
-        for setup in ("openbox", "xfwm4", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
-    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": {
-        setup: (HOLD + "; KWin also keeps the keys on the lesson when the main window is clicked", INTERMITTENT)
-        for setup in ("openbox", "xfwm4", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
-    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
-        {setup: (HOLD, INTERMITTENT) for setup in ("openbox", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
-        none="Alt+F4 closes nothing without a window manager"),
+        setup: "the window manager keeps the lesson above the main window" for setup in ("icewm", "fluxbox")},
+    "test_one_task_bar_entry_whatever_is_open": {
+        "kwin": ("keys right after start-up open no lesson, and the lesson is not active again after "
+                 "the code table closes", INTERMITTENT)},
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
-        "kwin": ("a Space right after OK is lost: the main window is active and no lesson opens", INTERMITTENT)},
+        setup: ("a Space right after OK is lost: the main window is active and no lesson opens", INTERMITTENT)
+        for setup in ("kwin", "xfwm4", "mutter")},
+    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": dict(
+        {setup: (CLICK_LOST, INTERMITTENT)
+         for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "mutter-wayland")},
+        kwin="KWin keeps the keys on the lesson when the main window is clicked"),
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
-        "none": "Alt+F4 closes nothing without a window manager"},
-    "test_closing_a_lesson_grades_it_and_closing_the_main_window_ends_the_program": {
-        "none": "Alt+F4 closes nothing without a window manager"},
+        "kwin": ("Alt+F4 on the code table shown again is not acted on", INTERMITTENT),
+        "mutter": ("Alt+F4 on the code table closes its lesson too, and the main window gets the Space",
+                   INTERMITTENT)},
+    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {
+        setup: (CLICK_LOST, INTERMITTENT)
+        for setup in ("openbox", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
     "test_minimising_a_window_leaves_the_others_reachable": {
-        "openbox": "openbox gives lessons a minimise button; minimising one minimises the main window too",
+        "openbox": "openbox gives lessons a minimise button",
         "kwin": "KWin gives lessons a minimise button"},
 }
 
@@ -83,6 +88,7 @@ class Desktop:
         self.processes = []
         self.events = []
         self.program = None  # the program under test, once started
+        self.reports_active = None  # whether the program reports a window active, once it runs
         self.runtime = tempfile.TemporaryDirectory(prefix="lintaro-desktop-")
         os.chmod(self.runtime.name, 0o700)
         self.env = {k: v for k, v in os.environ.items()
@@ -265,8 +271,12 @@ class Desktop:
         return named if named == focused else None
 
     def wait_active(self, name, timeout=OUTCOME):
-        self.wait_for(lambda: self.active_name() == name, "%s to be active (is %s)" % (name, self.active_name()),
-                      timeout)
+        """Until the window is active for the X server and the window manager, and the program
+        reports it active to screen readers: only then does it act on the keys it gets
+        (measured: an Alt sent before that did not open the menu bar under icewm on two loaded cores)."""
+        reported = self.reports_active or (lambda name: True)
+        self.wait_for(lambda: self.active_name() == name and reported(name),
+                      "%s to be active (is %s)" % (name, self.active_name()), timeout)
 
     def stacking(self):
         """The program's windows by name, bottom to top: as the window manager lists them, and as
@@ -431,6 +441,11 @@ class Reader:
     def text_of(self, obj):
         return obj.queryText().getText(0, -1)
 
+    def active(self, window):
+        """Asked afresh: the states cached from the last time may be stale."""
+        window.clear_cache()
+        return window.getState().contains(self.pyatspi.STATE_ACTIVE)
+
 
 READER = None
 
@@ -478,6 +493,7 @@ class RealDesktopTest(unittest.TestCase):
                                                                stderr=subprocess.PIPE)
         self.addCleanup(self.stop_program)
         self.cells = None
+        self.desktop.reports_active = self.reports_active
         self.main = self.desktop.window(MAIN, TIMEOUT)
         self.desktop.wait_active(MAIN, TIMEOUT)
         return self.main
@@ -502,6 +518,11 @@ class RealDesktopTest(unittest.TestCase):
             found = {obj.name: obj for obj in READER.descendants(main) if obj.name in names}
             self.cells = [found[name] for name in names]
         return self.cells
+
+    def reports_active(self, name):
+        app = READER.application(self.program.pid)
+        window = app and READER.window(app, name)
+        return window is not None and READER.active(window)
 
     def board(self):
         return [READER.text_of(cell) for cell in self.grade_cells()]
@@ -578,12 +599,15 @@ class RealDesktopTest(unittest.TestCase):
     # --- checks
 
     def assert_centred(self, window, area, what):
-        """The outer frame lands where the rule puts it (the program may move it once after mapping)."""
+        """The outer frame lands where the rule puts it (the program may move it once after mapping);
+        area is a rectangle, or a function that measures one (another window's frame) afresh."""
         place = lambda: self.desktop.outer_frame(window)
+        measure = area if callable(area) else lambda: area
         try:
-            self.desktop.wait_for(lambda: place()[:2] == centred(area, place()), what, timeout=3)
+            self.desktop.wait_for(lambda: place()[:2] == centred(measure(), place()), what, timeout=3)
         except AssertionError:
-            self.fail("%s: outer frame %s in %s, expected at %s" % (what, place(), area, centred(area, place())))
+            self.fail("%s: outer frame %s in %s, expected at %s" % (what, place(), measure(),
+                                                                  centred(measure(), place())))
 
     def assert_one_task_bar_entry(self, shown):
         """The shown window asks task bars to leave it out; the window manager lists the main window alone."""
@@ -637,7 +661,7 @@ class RealDesktopTest(unittest.TestCase):
         table = self.open_code_table()
         self.desktop.screenshot("code-table")
         with self.subTest("code table"):
-            self.assert_centred(table, self.desktop.outer_frame(self.main), "the code table over the main window")
+            self.assert_centred(table, lambda: self.desktop.outer_frame(self.main), "the code table over the main window")
         self.desktop.close_active()
         self.desktop.wait_active(LESSONS[5])
         self.desktop.close_active()
@@ -652,7 +676,7 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main(40, 60)
         self.open_lesson(6, 5)
         table = self.open_code_table()
-        self.assert_centred(table, self.desktop.outer_frame(self.main), "the code table over the moved main window")
+        self.assert_centred(table, lambda: self.desktop.outer_frame(self.main), "the code table over the moved main window")
 
     def test_one_task_bar_entry_whatever_is_open(self):
         self.launch()
@@ -759,6 +783,7 @@ class RealDesktopTest(unittest.TestCase):
         # With the learner's own close: Alt+F4 (the compositor's close where it takes no X keys).
         close = self.desktop.close_keys()
         self.launch()
+        self.move_main_to_the_corner()  # with no window manager, a click on it is the only way back
         self.open_lesson(5, 4)  # INSTR: the focused button is disabled when it opens
         self.close(close)
         self.wait_board(["", "", "", "", "2", "", "", "", "", "2.0"])
@@ -815,7 +840,7 @@ class RealDesktopTest(unittest.TestCase):
         self.assert_centred(self.main, (0, 0) + SCREEN, "the main window at scale 2")
         self.open_lesson(6, 5)
         table = self.open_code_table()
-        self.assert_centred(table, self.desktop.outer_frame(self.main), "the code table at scale 2")
+        self.assert_centred(table, lambda: self.desktop.outer_frame(self.main), "the code table at scale 2")
         if SETUP not in WAYLAND:
             # On screen: the table's client area starts right inside its frame.
             inner = self.desktop.to_root(table, 0, 0)
