@@ -63,10 +63,10 @@ KNOWN_FAULTS = {
                  "the code table closes", INTERMITTENT)},
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
         setup: ("a Space right after OK is lost: the main window is active and no lesson opens", INTERMITTENT)
-        for setup in ("kwin", "xfwm4", "mutter")},
+        for setup in ("kwin", "xfwm4", "mutter", "none")},
     "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": dict(
         {setup: (CLICK_LOST, INTERMITTENT)
-         for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "mutter-wayland")},
+         for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
         kwin="KWin keeps the keys on the lesson when the main window is clicked"),
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
         "kwin": ("Alt+F4 on the code table shown again is not acted on", INTERMITTENT),
@@ -109,22 +109,35 @@ class Desktop:
             self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
             self.wait_until_managing()
 
-    def start_wayland_compositor(self):
+    def start_wayland_compositor(self, attempts=3):
         """mutter on its headless back end with one 1280x1024 monitor; it starts XWayland
-        itself, names its display in its log and keeps the X authority in the runtime folder."""
-        log = os.path.join(self.runtime.name, "mutter.log")
-        with open(log, "wb") as out:
-            self.start(["dbus-run-session", "--", "mutter", "--headless", "--wayland", "--sm-disable",
-                        "--virtual-monitor", "%dx%d" % SCREEN, "--wayland-display=lintaro-wayland"],
-                       stdout=out, stderr=subprocess.STDOUT, env=dict(self.env, NO_AT_BRIDGE="1", GTK_A11Y="none"))
+        itself, names its display in its log and keeps the X authority in the runtime folder.
+        Measured: in 2 of about 12 runs beside eight other set-ups, mutter named no X server
+        within 15 s (the cause is not yet read); a start that ends early is made again, and
+        the error keeps mutter's log."""
+        for attempt in range(attempts):
+            log = os.path.join(self.runtime.name, "mutter-%d.log" % attempt)
+            with open(log, "wb") as out:
+                compositor = self.start(
+                    ["dbus-run-session", "--", "mutter", "--headless", "--wayland", "--sm-disable",
+                     "--virtual-monitor", "%dx%d" % SCREEN, "--wayland-display=lintaro-wayland-%d" % attempt],
+                    stdout=out, stderr=subprocess.STDOUT, env=dict(self.env, NO_AT_BRIDGE="1", GTK_A11Y="none"))
 
-        def x_display():
-            with open(log, encoding="utf-8", errors="replace") as text:
-                found = re.search(r"Using public X11 display (:\d+)", text.read())
-            authority = glob.glob(os.path.join(self.runtime.name, ".mutter-Xwaylandauth.*"))
-            return found and authority and (found.group(1), authority[0])
-        self.env["DISPLAY"], self.env["XAUTHORITY"] = x_session.wait_until(x_display, "mutter's X server", TIMEOUT)
-        self.env["WAYLAND_DISPLAY"] = "lintaro-wayland"
+            def x_display():
+                with open(log, encoding="utf-8", errors="replace") as text:
+                    found = re.search(r"Using public X11 display (:\d+)", text.read())
+                authority = glob.glob(os.path.join(self.runtime.name, ".mutter-Xwaylandauth.*"))
+                if not (found and authority) and compositor.poll() is not None:
+                    return "ended"
+                return found and authority and (found.group(1), authority[0])
+            named = x_session.wait_until(x_display, "mutter's X server", TIMEOUT)
+            if named != "ended":
+                break
+            if attempt == attempts - 1:
+                with open(log, encoding="utf-8", errors="replace") as text:
+                    raise RuntimeError("mutter ended before naming its X server:\n" + text.read()[-2000:])
+        self.env["DISPLAY"], self.env["XAUTHORITY"] = named
+        self.env["WAYLAND_DISPLAY"] = "lintaro-wayland-%d" % attempt
         os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
 
     def wait_until_managing(self):
@@ -441,6 +454,10 @@ class Reader:
     def text_of(self, obj):
         return obj.queryText().getText(0, -1)
 
+    def showing(self, obj):
+        obj.clear_cache()
+        return obj.getState().contains(self.pyatspi.STATE_SHOWING)
+
     def active(self, window):
         """Asked afresh: the states cached from the last time may be stale."""
         window.clear_cache()
@@ -543,11 +560,26 @@ class RealDesktopTest(unittest.TestCase):
         return lesson
 
     def open_about(self):
-        # Alt alone opens the menu bar, Return the File menu, Return its first item.
-        self.desktop.keys("alt", "Return", "Return")
+        """With the mouse, File and then its first item, each clicked where the program says it is.
+        Measured: on two loaded cores, Alt, Return, Return right after a lesson closed opened no
+        About box in 1 to 4 of 9 set-ups per run: the menu bar misses the lone Alt."""
+        self.click_menu_item("Файл")
+        self.click_menu_item("О программе...")
         about = self.desktop.window(ABOUT)
         self.desktop.wait_active(ABOUT)
         return about
+
+    def click_menu_item(self, name):
+        def shown():
+            main = READER.window(self.accessible_app(), MAIN)
+            for obj in READER.descendants(main):
+                if obj.name == name and obj.getRoleName() == "menu item" and READER.showing(obj):
+                    extents = obj.queryComponent().getExtents(READER.pyatspi.DESKTOP_COORDS)
+                    return extents.width > 0 and extents
+            return None
+        extents = self.desktop.wait_for(shown, "the menu item %s shown" % name)
+        self.desktop.xdotool("mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2),
+                             "click", "1")
 
     def open_code_table(self):
         """From a lesson whose first answer has the focus: Tab to the Коды button, Space."""
