@@ -15,6 +15,7 @@ Run: desktop_test.py SETUP PROGRAM [SCREENSHOT_DIR]
 import glob
 import os
 import re
+import socket
 import subprocess
 import sys
 import tempfile
@@ -56,8 +57,12 @@ KNOWN_FAULTS = {
     "test_at_scale_two_windows_are_centred_to_the_device_pixel": {"kwin": FRAME_UNKNOWN["kwin"]},
     "test_start_up_maps_only_the_main_window_and_paints_it": {
         "kwin": ("the main window was not shown within 15 s in 1 of 3 runs", INTERMITTENT)},
-    "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": {
-        setup: "the window manager keeps the lesson above the main window" for setup in ("icewm", "fluxbox")},
+    "test_the_code_table_follows_the_main_window_after_it_moved": {
+        "kwin": ("keys right after start-up open no lesson (1 of 5 runs on two loaded cores)", INTERMITTENT)},
+    "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": dict(
+        {setup: "the window manager keeps the lesson above the main window" for setup in ("icewm", "fluxbox")},
+        kwin=("the task bar's activation of the main window is refused (1 of 5 runs on two loaded cores)",
+              INTERMITTENT)),
     "test_one_task_bar_entry_whatever_is_open": {
         "kwin": ("keys right after start-up open no lesson, and the lesson is not active again after "
                  "the code table closes", INTERMITTENT)},
@@ -74,7 +79,7 @@ KNOWN_FAULTS = {
                    INTERMITTENT)},
     "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {
         setup: (CLICK_LOST, INTERMITTENT)
-        for setup in ("openbox", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
+        for setup in ("openbox", "xfwm4", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
     "test_minimising_a_window_leaves_the_others_reachable": {
         "openbox": "openbox gives lessons a minimise button",
         "kwin": "KWin gives lessons a minimise button"},
@@ -112,9 +117,10 @@ class Desktop:
     def start_wayland_compositor(self, attempts=3):
         """mutter on its headless back end with one 1280x1024 monitor; it starts XWayland
         itself, names its display in its log and keeps the X authority in the runtime folder.
-        Measured: in 2 of about 12 runs beside eight other set-ups, mutter named no X server
-        within 15 s (the cause is not yet read); a start that ends early is made again, and
-        the error keeps mutter's log."""
+        Measured: mutter takes the first display number without a lock file and ends when its
+        socket is left over from a server that died ("Failed to bind to /tmp/.X11-unix/X51:
+        Address already in use"); as an X server does at start, such a socket that no one
+        listens on and no lock file claims is removed, and mutter is started again."""
         for attempt in range(attempts):
             log = os.path.join(self.runtime.name, "mutter-%d.log" % attempt)
             with open(log, "wb") as out:
@@ -133,9 +139,10 @@ class Desktop:
             named = x_session.wait_until(x_display, "mutter's X server", TIMEOUT)
             if named != "ended":
                 break
-            if attempt == attempts - 1:
-                with open(log, encoding="utf-8", errors="replace") as text:
-                    raise RuntimeError("mutter ended before naming its X server:\n" + text.read()[-2000:])
+            with open(log, encoding="utf-8", errors="replace") as text:
+                told = text.read()
+            if attempt == attempts - 1 or not remove_stale_x_socket(told):
+                raise RuntimeError("mutter ended before naming its X server:\n" + told[-2000:])
         self.env["DISPLAY"], self.env["XAUTHORITY"] = named
         self.env["WAYLAND_DISPLAY"] = "lintaro-wayland-%d" % attempt
         os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
@@ -289,7 +296,8 @@ class Desktop:
         (measured: an Alt sent before that did not open the menu bar under icewm on two loaded cores)."""
         reported = self.reports_active or (lambda name: True)
         self.wait_for(lambda: self.active_name() == name and reported(name),
-                      "%s to be active (is %s)" % (name, self.active_name()), timeout)
+                      "%s to be active (is %s; the program reports it active: %s)"
+                      % (name, self.active_name(), reported(name)), timeout)
 
     def stacking(self):
         """The program's windows by name, bottom to top: as the window manager lists them, and as
@@ -401,6 +409,26 @@ class Desktop:
         with open(os.path.join(SCREENSHOTS, "%s-%s.png" % (SETUP, name)), "wb") as out:
             out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
                       + chunk(b"IEND", b""))
+
+
+def remove_stale_x_socket(log):
+    """Whether the log says the X socket mutter chose was taken; such a socket that no server
+    listens on and no lock file claims is removed (a server that took the number meanwhile
+    keeps it, and holds its lock, so the next start picks another)."""
+    found = re.search(r"Failed to bind to (/tmp/\.X11-unix/X(\d+)): Address already in use", log)
+    if not found:
+        return False
+    if not os.path.exists("/tmp/.X%s-lock" % found.group(2)):
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(found.group(1))
+        except ConnectionRefusedError:
+            os.unlink(found.group(1))
+        except OSError:
+            pass
+        finally:
+            probe.close()
+    return True
 
 
 class Reader:
