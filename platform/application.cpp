@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyle>
 
 #include "platform/accessibility.h"
@@ -16,6 +17,9 @@ TFormOwner* FormOwner = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     FormOwner = this;
+    // Every menu bar is drawn in its window. Without this, QMenuBar's constructor
+    // first asks the session bus for a global menu that would never be used.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 TApplication::~TApplication() {
@@ -88,7 +92,7 @@ QString TApplication::ExceptionText(const QString& message) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
-    QWidget* owner = activeModalWidget() ? activeModalWidget() : activeWindow();
+    QPointer<QWidget> owner = activeModalWidget() ? activeModalWidget() : activeWindow();
     QMessageBox box(QMessageBox::Critical, Title_, ExceptionText(QString::fromUtf8(e.what())),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
@@ -99,6 +103,7 @@ void TApplication::ShowException(const std::exception& e) {
         x11::SkipTaskBar(box.windowHandle());
     }
     box.exec();
+    if (owner && owner->isVisible()) x11::ReturnActivation(owner->windowHandle(), x11::ServerTimeNow());
 }
 
 void TApplication::HandleException(const std::exception& e) {

@@ -32,14 +32,6 @@ Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-// Activates a window again after another one hid. Without a window manager
-// Qt's request can be refused by the X server, so the program takes the focus itself.
-void ActivateAgain(QWidget* window) {
-    if (x11::ActivateAfterClose(window->windowHandle())) return;
-    window->activateWindow();
-    if (x11::WindowManager() == x11::TWindowManager::Absent) x11::TakeInputFocus(window->windowHandle());
-}
-
 // When a window manager ends, the X server drops the focus of the windows it
 // framed; one that starts activates nothing of its own accord. Either way the
 // window the learner last worked in gets the keyboard back.
@@ -55,8 +47,10 @@ void KeepTheKeyboardAcrossWindowManagers() {
         QWidget* modal = QApplication::activeModalWidget();
         QWindow* target = modal ? modal->windowHandle() : lastFocused.data();
         if (!target || !target->isVisible()) return;
-        target->requestActivate();
-        if (x11::WindowManager() == x11::TWindowManager::Absent) x11::TakeInputFocus(target);
+        if (x11::WindowManager() == x11::TWindowManager::Absent)
+            x11::TakeInputFocus(target);
+        else
+            x11::ActivateOnceManaged(target);
     });
 }
 
@@ -130,6 +124,7 @@ void TForm::Relayout() {
 bool TForm::event(QEvent* event) {
     // The menu bar asks for this when its items change size.
     if (event->type() == QEvent::LayoutRequest) Relayout();
+
     return QWidget::event(event);
 }
 
@@ -231,7 +226,7 @@ void TForm::PlaceAfterFraming(const QMargins& frame) {
     const std::optional<QRect> outer = x11::FrameGeometry(windowHandle());
     const QPoint inner = InnerPositionInDevicePixels(frame);
     if (!isVisible() || (outer && outer->topLeft() + QPoint(frame.left(), frame.top()) == inner)) return;
-    x11::MoveInDevicePixels(windowHandle(), inner);
+    x11::MoveFramed(windowHandle(), inner);
 }
 
 void TForm::EnsureBuilt() {
@@ -251,12 +246,14 @@ void TForm::setVisible(bool visible) {
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
     const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
+    // The moment a modal form closes, before the window manager hears of it.
+    if (!visible && isVisible() && ModalLoop_) ClosedAt_ = x11::ServerTimeNow();
     QWidget::setVisible(visible);
     // Without a window manager nothing else activates a window when one hides.
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (handsOnActivation && main && main != this && main->isVisible() &&
         x11::WindowManager() == x11::TWindowManager::Absent)
-        ActivateAgain(main);
+        x11::ReturnActivation(main->windowHandle(), x11::ServerTimeNow());
 }
 
 void TForm::Show() {
@@ -282,6 +279,7 @@ TModalResult TForm::ShowModal() {
     // for: the one that opened it, not always the main form.
     if (previous && previous != this) windowHandle()->setTransientParent(previous->windowHandle());
     ModalResult_ = mrNone;
+    ClosedAt_ = 0;
     setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
@@ -289,10 +287,13 @@ TModalResult TForm::ShowModal() {
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
     ModalLoop_ = nullptr;
     // Ended by Terminate rather than by closing: hide without a close handler.
-    if (isVisible()) hide();
+    if (isVisible()) {
+        ClosedAt_ = x11::ServerTimeNow();
+        hide();
+    }
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
-    if (previous && previous != this && previous->isVisible()) ActivateAgain(previous);
+    if (previous && previous != this && previous->isVisible()) x11::ReturnActivation(previous->windowHandle(), ClosedAt_);
     return ModalResult_;
 }
 

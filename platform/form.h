@@ -87,6 +87,7 @@ private:
     bool Placed_ = false;
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
+    quint32 ClosedAt_ = 0;  // the X server's time when the modal showing ended
     std::function<void()> Build_;
 };
 

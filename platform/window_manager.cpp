@@ -60,6 +60,26 @@ bool FrameRequestUnanswered = false;
 // loaded machine and is spent at most once per run where nothing answers.
 constexpr std::chrono::milliseconds FrameRequestDeadline{100};
 
+// Asks the window manager to activate the mapped window, stamped with time;
+// false where no window manager runs (or not on X11), and Qt's own request is
+// to be used.
+bool Activate(QWindow* window, xcb_timestamp_t time) {
+    TSession* session = TSession::Get();
+    if (!session || !session->Supported(TAtom::NetActiveWindow)) return false;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = Id(window);
+    message.type = session->Atom(TAtom::NetActiveWindow);
+    message.data.data32[0] = 1;  // from an application
+    message.data.data32[1] = time;
+    xcb_send_event(session->QtConnection(), 0, session->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(session->QtConnection());
+    return true;
+}
+
 }  // namespace
 
 void StartSession() {
@@ -154,6 +174,27 @@ void MoveInDevicePixels(QWindow* window, QPoint devicePosition) {
     xcb_flush(session->QtConnection());
 }
 
+void MoveFramed(QWindow* window, QPoint devicePosition) {
+    TSession* session = TSession::Get();
+    if (!session) return;
+    if (!session->Supported(TAtom::NetMoveresizeWindow)) {
+        // twm and the like read a plain request by the window's gravity, which is static here.
+        MoveInDevicePixels(window, devicePosition);
+        return;
+    }
+    // A window placed before it was created carries north-west gravity, by which
+    // KWin reads a plain request as the frame's position (measured: the main
+    // window one title bar low). The EWMH request names static gravity itself.
+    // The size goes along: fluxbox grows the window by its title bar when the
+    // request leaves the size out (measured: 19 px taller).
+    const std::optional<QRect> inner = InnerGeometry(session->QtConnection(), session->Root(), Id(window));
+    if (!inner) return;
+    constexpr uint32_t staticGravity = 10, allFour = 0xfu << 8, fromApplication = 1u << 12;
+    session->SendToRoot(Id(window), TAtom::NetMoveresizeWindow,
+                        {staticGravity | allFour | fromApplication, uint32_t(devicePosition.x()),
+                         uint32_t(devicePosition.y()), uint32_t(inner->width()), uint32_t(inner->height())});
+}
+
 void SkipTaskBar(QWindow* window) {
     TSession* session = TSession::Get();
     if (!session) return;
@@ -163,30 +204,52 @@ void SkipTaskBar(QWindow* window) {
     xcb_flush(session->QtConnection());
 }
 
-bool ActivateAfterClose(QWindow* window) {
+quint32 ServerTimeNow() {
     TSession* session = TSession::Get();
-    if (!session || !session->Supported(TAtom::NetActiveWindow)) return false;
+    return session ? session->ServerTime() : 0;
+}
+
+void ReturnActivation(QWindow* window, quint32 closedAt) {
     // When the window that has the focus closes, xfwm4 4.18 passes the focus to
     // the top-most window that is on the task bar and pager: the main window,
     // since every other form skips both (measured: the main window active 1 ms
     // after a code table opened from a lesson closed). It sets the focus with
-    // its latest event time, newer than the last input the program saw, and the
-    // X server drops a focus change stamped earlier than the last one: Qt's own
-    // request, stamped with that last input, then changes nothing. The request
-    // goes without a time stamp, which window managers take as now; a learner's
-    // click or key after it is newer still and wins.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = Id(window);
-    message.type = session->Atom(TAtom::NetActiveWindow);
-    message.data.data32[0] = 1;  // from an application
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(session->QtConnection(), 0, session->Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(session->QtConnection());
-    return true;
+    // the latest time it has seen, newer than the last input the program saw,
+    // and the X server drops a focus change stamped earlier than the last one:
+    // Qt's own request, stamped with that last input, then changed nothing. The
+    // request is stamped with the server's time taken just before the window
+    // closed: not older than the window manager's own change, and older than
+    // any input the learner gives after the closing, which window managers let
+    // win (mutter let a request stamped later override a click made right
+    // after the closing, measured).
+    if (Activate(window, closedAt)) return;
+    window->requestActivate();
+    // Without a window manager Qt's request can be refused by the X server, so the program takes the focus itself.
+    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window);
+}
+
+void ActivateOnceManaged(QWindow* window) {
+    TSession* session = TSession::Get();
+    if (!session || !session->WindowManagerRunning()) return;
+    // A window manager names itself before it has taken over the windows that
+    // are already mapped (openbox --replace, measured), and ignores a request
+    // about a window it does not manage yet.
+    const xcb_window_t id = Id(window);
+    if (session->Manages(id)) {
+        Activate(window, ServerTimeNow());
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const QPointer<QWindow> target(window);
+    *connection = QObject::connect(session, &TSession::ClientListChanged, window, [session, id, target, connection] {
+        if (!session->WindowManagerRunning()) {
+            QObject::disconnect(*connection);
+            return;
+        }
+        if (!target || !session->Manages(id)) return;
+        QObject::disconnect(*connection);
+        Activate(target, session->ServerTime());
+    });
 }
 
 void TakeInputFocus(QWindow* window) {

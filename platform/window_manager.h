@@ -57,14 +57,25 @@ std::optional<QRect> FrameGeometry(QWindow* window);
 // window's own (logical) geometry may not express at a fractional scale.
 void MoveInDevicePixels(QWindow* window, QPoint devicePosition);
 
+// Moves the framed, mapped window so that its inner top-left is at a
+// device-pixel position, however the window manager reads the window's gravity.
+void MoveFramed(QWindow* window, QPoint devicePosition);
+
 // Asks task bars and pagers to leave the unmapped window out, so the program
 // keeps one entry. Qt adds its own states to these when it maps the window.
 void SkipTaskBar(QWindow* window);
 
-// Asks the window manager to activate the mapped window now, after another
-// of the program's windows closed; false where no window manager runs (or not
-// on X11), and Qt's own request is to be used.
-bool ActivateAfterClose(QWindow* window);
+// The X server's time now (one round trip); zero off X11.
+quint32 ServerTimeNow();
+
+// Activates the window again after another of the program's windows closed at
+// closedAt (the server's time, taken before the window went): without a window
+// manager nothing else would.
+void ReturnActivation(QWindow* window, quint32 closedAt);
+
+// Asks a window manager that has just started to activate the window as soon
+// as it manages it.
+void ActivateOnceManaged(QWindow* window);
 
 // Gives the mapped window the input focus at once, which Qt then reports as
 // its activation. For running without a window manager, where Qt's own request

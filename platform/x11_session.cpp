@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view AtomNames[] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",           "_NET_REQUEST_FRAME_EXTENTS",
-    "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_WM_STATE",
+    "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_CLIENT_LIST",  "_NET_MOVERESIZE_WINDOW",       "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "UTF8_STRING",
 };
 static_assert(std::size(AtomNames) == static_cast<std::size_t>(TAtom::Count));
@@ -53,6 +53,9 @@ TSession::TSession(xcb_connection_t* qt, xcb_connection_t* own) : QObject(qGuiAp
     Root_ = xcb_setup_roots_iterator(xcb_get_setup(Own_)).data->root;
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(Own_, Root_, XCB_CW_EVENT_MASK, &events);
+    TimeWindow_ = xcb_generate_id(Own_);
+    xcb_create_window(Own_, XCB_COPY_FROM_PARENT, TimeWindow_, Root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     InternAtoms();
     ReadWindowManager();
     auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(Own_), QSocketNotifier::Read, this);
@@ -111,22 +114,27 @@ void TSession::Watch(xcb_window_t window) {
     xcb_flush(Own_);
 }
 
-void TSession::SendToRoot(xcb_window_t window, TAtom type) {
+void TSession::SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = Atom(type);
+    std::copy(data.begin(), data.end(), message.data.data32);
     xcb_send_event(Own_, 0, Root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(Own_);
 }
 
 bool TSession::WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline) {
+    return WaitForPropertyChange(window, Atom(property), deadline);
+}
+
+bool TSession::WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline) {
     const auto matches = [&](const xcb_generic_event_t* event) {
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        return change->window == window && change->atom == Atom(property);
+        return change->window == window && change->atom == property;
     };
     QueueEvents();
     for (;;) {
@@ -153,6 +161,32 @@ std::optional<QMargins> TSession::FrameExtents(xcb_window_t window) {
     if (value.size() != 4) return std::nullopt;
     // The property's order is left, right, top, bottom.
     return QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+}
+
+xcb_timestamp_t TSession::ServerTime() {
+    // Qt's requests first: a time read before the server took them could be
+    // older than what they caused (the window manager's reaction to an unmapping).
+    free(xcb_get_input_focus_reply(Qt_, xcb_get_input_focus(Qt_), nullptr));
+    xcb_change_property(Own_, XCB_PROP_MODE_APPEND, TimeWindow_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(Own_);
+    // The server answers at once; the deadline only bounds a connection that has gone.
+    if (!WaitForPropertyChange(TimeWindow_, XCB_ATOM_WM_NAME, QDeadlineTimer(std::chrono::seconds(1))))
+        return XCB_CURRENT_TIME;
+    for (auto event = Pending_.rbegin(); event != Pending_.rend(); ++event) {
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event->get());
+        if ((change->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == TimeWindow_)
+            return change->time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
+bool TSession::Manages(xcb_window_t window) {
+    const std::vector<uint32_t> clients = Values(
+        TReply<xcb_get_property_reply_t>(xcb_get_property_reply(
+            Own_, xcb_get_property(Own_, 0, Root_, Atom(TAtom::NetClientList), XCB_ATOM_WINDOW, 0, 4096), nullptr)),
+        XCB_ATOM_WINDOW);
+    QueueEvents();
+    return std::find(clients.begin(), clients.end(), window) != clients.end();
 }
 
 std::optional<QRect> TSession::ReparentingFrame(xcb_window_t window) {
@@ -194,6 +228,8 @@ void TSession::Handle(xcb_generic_event_t* event) {
             if (change->window == Root_) {
                 if (change->atom == Atom(TAtom::NetSupportingWmCheck) || change->atom == Atom(TAtom::NetSupported))
                     ReadWindowManager();
+                else if (change->atom == Atom(TAtom::NetClientList))
+                    emit ClientListChanged();
             } else if (change->atom == Atom(TAtom::NetFrameExtents)) {
                 emit FrameMayHaveChanged(change->window);
             }

@@ -29,6 +29,8 @@ enum class TAtom {
     NetRequestFrameExtents,
     NetFrameExtents,
     NetActiveWindow,
+    NetClientList,
+    NetMoveresizeWindow,
     NetWmState,
     NetWmStateSkipTaskbar,
     NetWmStateSkipPager,
@@ -62,11 +64,17 @@ public:
     void Watch(xcb_window_t window);
     // Sends a client message about window to the root, as the window manager expects
     // them, after the session's own earlier requests (a Watch, say).
-    void SendToRoot(xcb_window_t window, TAtom type);
+    void SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data = {});
     // Waits on the session's own queue until window's property changes, or the deadline passes.
     bool WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline);
     // _NET_FRAME_EXTENTS as left, top, right, bottom; none where it is not set.
     std::optional<QMargins> FrameExtents(xcb_window_t window);
+    // The X server's time now, read from a property change on a window of the
+    // session's own, after every request Qt has sent so far has been taken;
+    // the current time where the server does not answer.
+    xcb_timestamp_t ServerTime();
+    // The window manager lists window among the windows it manages (_NET_CLIENT_LIST).
+    bool Manages(xcb_window_t window);
     // The outer rectangle of the window manager's frame around window: the
     // child of the root that holds it. None when window is not framed.
     std::optional<QRect> ReparentingFrame(xcb_window_t window);
@@ -74,6 +82,7 @@ public:
 signals:
     void WindowManagerChanged();
     void FrameMayHaveChanged(quint32 window);
+    void ClientListChanged();
 
 private:
     TSession(xcb_connection_t* qt, xcb_connection_t* own);
@@ -81,6 +90,7 @@ private:
     void ReadWindowManager();
     void ReadEvents();
     void Handle(xcb_generic_event_t* event);
+    bool WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline);
     void QueueEvents();
 
     xcb_connection_t* Qt_ = nullptr;
@@ -88,6 +98,7 @@ private:
     xcb_window_t Root_ = XCB_NONE;
     std::array<xcb_atom_t, static_cast<std::size_t>(TAtom::Count)> Atoms_{};
     xcb_window_t CheckWindow_ = XCB_NONE;
+    xcb_window_t TimeWindow_ = XCB_NONE;  // a window of the session's own, never mapped
     std::vector<xcb_atom_t> SupportedAtoms_;
     std::deque<TReply<xcb_generic_event_t>> Pending_;
 };

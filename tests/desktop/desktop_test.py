@@ -47,41 +47,39 @@ WAYLAND = {"mutter-wayland"}
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
 INTERMITTENT = "intermittent"
-FRAME_UNKNOWN = {
-    "kwin": "KWin does not advertise the frame-extents request: windows land off by the title bar",
-    "fluxbox": "fluxbox advertises the frame-extents request and never answers: windows land 9-10 px high",
-}
-CLICK_LOST = "a click on another window right after a modal window closes is undone"
+KWIN_ACTIVATION = ("KWin leaves the keys where they were when the learner clicks or types right after a modal "
+                   "window closed, and now and then does not activate a modal window shown again", INTERMITTENT)
+KWIN_START = ("now and then, keys right after start-up open no lesson, or the main window is not shown in 15 s",
+              INTERMITTENT)
+# Seen on two loaded cores only, before the activation request carried the server's time.
+CLICK_LOST = ("on two loaded cores, a click on another window right after a modal window closes was undone",
+              INTERMITTENT)
+KEY_LOST = ("on two loaded cores, a Space right after OK was lost: the main window active and no lesson opened",
+            INTERMITTENT)
 KNOWN_FAULTS = {
-    "test_positions_of_the_four_window_kinds": FRAME_UNKNOWN,
-    "test_at_scale_two_windows_are_centred_to_the_device_pixel": {"kwin": FRAME_UNKNOWN["kwin"]},
-    "test_start_up_maps_only_the_main_window_and_paints_it": {
-        "kwin": ("the main window was not shown within 15 s in 1 of 3 runs", INTERMITTENT)},
-    "test_the_code_table_follows_the_main_window_after_it_moved": {
-        "kwin": ("keys right after start-up open no lesson (1 of 5 runs on two loaded cores)", INTERMITTENT)},
+    "test_start_up_maps_only_the_main_window_and_paints_it": {"kwin": KWIN_START},
+    "test_the_code_table_follows_the_main_window_after_it_moved": {"kwin": KWIN_START},
+    "test_one_task_bar_entry_whatever_is_open": {"kwin": KWIN_START},
     "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": dict(
-        {setup: "the window manager keeps the lesson above the main window" for setup in ("icewm", "fluxbox")},
-        kwin=("the task bar's activation of the main window is refused (1 of 5 runs on two loaded cores)",
-              INTERMITTENT)),
-    "test_one_task_bar_entry_whatever_is_open": {
-        "kwin": ("keys right after start-up open no lesson, and the lesson is not active again after "
-                 "the code table closes", INTERMITTENT)},
-    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
-        setup: ("a Space right after OK is lost: the main window is active and no lesson opens", INTERMITTENT)
-        for setup in ("kwin", "xfwm4", "mutter", "none")},
+        {setup: "the window manager gives the main window the keys on a task bar's request and leaves it below "
+                "the lesson" for setup in ("icewm", "fluxbox")},
+        kwin=("now and then the task bar's activation of the main window is refused", INTERMITTENT)),
     "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": dict(
-        {setup: (CLICK_LOST, INTERMITTENT)
-         for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
-        kwin="KWin keeps the keys on the lesson when the main window is clicked"),
+        {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "icewm", "fluxbox", "none", "mutter-wayland")},
+        kwin=KWIN_ACTIVATION,
+        mutter=("a click 0 ms after the About box closes can come before the program's request to activate "
+                "the main window, which mutter then lets win", INTERMITTENT)),
+    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
+        {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "mutter-wayland")},
+        kwin=KWIN_ACTIVATION),
+    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": dict(
+        {setup: KEY_LOST for setup in ("xfwm4", "mutter", "none")}, kwin=KWIN_ACTIVATION),
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
-        "kwin": ("Alt+F4 on the code table shown again is not acted on", INTERMITTENT),
-        "mutter": ("Alt+F4 on the code table closes its lesson too, and the main window gets the Space",
+        "kwin": KWIN_ACTIVATION,
+        "mutter": ("now and then Alt+F4 on the code table closes its lesson too, and the main window gets the Space",
                    INTERMITTENT)},
-    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {
-        setup: (CLICK_LOST, INTERMITTENT)
-        for setup in ("openbox", "xfwm4", "kwin", "mutter", "icewm", "fluxbox", "mutter-wayland")},
     "test_minimising_a_window_leaves_the_others_reachable": {
-        "openbox": "openbox gives lessons a minimise button",
+        "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
         "kwin": "KWin gives lessons a minimise button"},
 }
 
