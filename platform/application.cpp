@@ -31,12 +31,16 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // Only Terminate ends the loop: Qt's own quit would close every window first.
     setQuitOnLastWindowClosed(false);
+    const bool desktopColours = IsDesktopPalette(palette());
     auto* style = new TClassicStyle();
     setStyle(style);
-    // The style does not bring its palette along; every role is taken from it.
-    QPalette palette = style->standardPalette();
-    palette.setResolveMask(~QPalette::ResolveMask(0));
-    setPalette(palette);
+    // The user's colour scheme where the desktop gives one; otherwise the
+    // style's classic palette, which the style does not bring along itself.
+    if (!desktopColours) {
+        QPalette palette = style->standardPalette();
+        palette.setResolveMask(~QPalette::ResolveMask(0));
+        setPalette(palette);
+    }
     InstallFontSubstitutions();
     InstallAccessibility();
     x11::StartSession();

@@ -557,8 +557,10 @@ class RealDesktopTest(unittest.TestCase):
         """The nine grade cells and the average as accessible objects, found once per run."""
         if self.cells is None:
             main = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), MAIN), "the main window's tree")
+            # A cell is named by what it is for, and once it shows a value, ": value" after that.
             names = ["Оценка " + caption for caption in LESSONS] + ["Средняя оценка"]
-            found = {obj.name: obj for obj in READER.descendants(main) if obj.name in names}
+            found = {obj.name.split(":")[0]: obj for obj in READER.descendants(main)
+                     if obj.getRoleName() == "label" and obj.name.split(":")[0] in names}
             self.cells = [found[name] for name in names]
         return self.cells
 
