@@ -59,7 +59,10 @@ KEY_LOST = ("on two loaded cores, a Space right after OK was lost: the main wind
 KNOWN_FAULTS = {
     "test_start_up_maps_only_the_main_window_and_paints_it": {"kwin": KWIN_START},
     "test_the_code_table_follows_the_main_window_after_it_moved": {"kwin": KWIN_START},
-    "test_one_task_bar_entry_whatever_is_open": {"kwin": KWIN_START},
+    "test_one_task_bar_entry_whatever_is_open": {
+        "kwin": KWIN_START,
+        "icewm": ("on two loaded cores, the lesson was not active again after Alt+F4 on its code table",
+                  INTERMITTENT)},
     "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": dict(
         {setup: "the window manager gives the main window the keys on a task bar's request and leaves it below "
                 "the lesson" for setup in ("icewm", "fluxbox")},
@@ -73,11 +76,13 @@ KNOWN_FAULTS = {
         {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "mutter-wayland")},
         kwin=KWIN_ACTIVATION),
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": dict(
-        {setup: KEY_LOST for setup in ("xfwm4", "mutter", "none")}, kwin=KWIN_ACTIVATION),
+        {setup: KEY_LOST for setup in ("xfwm4", "mutter", "fluxbox", "none")}, kwin=KWIN_ACTIVATION),
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
         "kwin": KWIN_ACTIVATION,
         "mutter": ("now and then Alt+F4 on the code table closes its lesson too, and the main window gets the Space",
-                   INTERMITTENT)},
+                   INTERMITTENT),
+        "none": ("on two loaded cores, the program's own Alt+F4 on the code table closed the lesson under it, and "
+                 "the main window got the Space", INTERMITTENT)},
     "test_minimising_a_window_leaves_the_others_reachable": {
         "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
         "kwin": "KWin gives lessons a minimise button"},
