@@ -62,6 +62,8 @@ KNOWN_FAULTS = {
     "test_one_task_bar_entry_whatever_is_open": {
         "kwin": KWIN_START,
         "icewm": ("on two loaded cores, the lesson was not active again after Alt+F4 on its code table",
+                  INTERMITTENT),
+        "xfwm4": ("on two loaded cores, the main window, not the lesson, was active after Alt+F4 on the code table",
                   INTERMITTENT)},
     "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": dict(
         {setup: "the window manager gives the main window the keys on a task bar's request and leaves it below "
@@ -82,7 +84,9 @@ KNOWN_FAULTS = {
         "mutter": ("now and then Alt+F4 on the code table closes its lesson too, and the main window gets the Space",
                    INTERMITTENT),
         "none": ("on two loaded cores, the program's own Alt+F4 on the code table closed the lesson under it, and "
-                 "the main window got the Space", INTERMITTENT)},
+                 "the main window got the Space", INTERMITTENT),
+        "openbox": ("on two loaded cores, Alt+F4 on the code table shown again closed the lesson under it, and "
+                    "the main window got the Space", INTERMITTENT)},
     "test_minimising_a_window_leaves_the_others_reachable": {
         "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
         "kwin": "KWin gives lessons a minimise button"},
