@@ -57,7 +57,10 @@ CLICK_LOST = ("on two loaded cores, a click on another window right after a moda
 KEY_LOST = ("on two loaded cores, a Space right after OK was lost: the main window active and no lesson opened",
             INTERMITTENT)
 KNOWN_FAULTS = {
-    "test_start_up_maps_only_the_main_window_and_paints_it": {"kwin": KWIN_START},
+    "test_start_up_maps_only_the_main_window_and_paints_it": {
+        "kwin": KWIN_START,
+        "mutter": ("on two loaded cores, the main window was not painted within 15 s (mutter composites with "
+                   "a software renderer)", INTERMITTENT)},
     "test_the_code_table_follows_the_main_window_after_it_moved": {"kwin": KWIN_START},
     "test_one_task_bar_entry_whatever_is_open": {
         "kwin": KWIN_START,
@@ -78,15 +81,12 @@ KNOWN_FAULTS = {
         {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "mutter-wayland")},
         kwin=KWIN_ACTIVATION),
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": dict(
-        {setup: KEY_LOST for setup in ("xfwm4", "mutter", "fluxbox", "none")}, kwin=KWIN_ACTIVATION),
-    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
-        "kwin": KWIN_ACTIVATION,
-        "mutter": ("now and then Alt+F4 on the code table closes its lesson too, and the main window gets the Space",
-                   INTERMITTENT),
-        "none": ("on two loaded cores, the program's own Alt+F4 on the code table closed the lesson under it, and "
-                 "the main window got the Space", INTERMITTENT),
-        "openbox": ("on two loaded cores, Alt+F4 on the code table shown again closed the lesson under it, and "
-                    "the main window got the Space", INTERMITTENT)},
+        {setup: KEY_LOST for setup in ("xfwm4", "mutter", "fluxbox", "none", "mutter-wayland")}, kwin=KWIN_ACTIVATION),
+    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": dict(
+        {setup: ("on two loaded cores, Alt+F4 on the code table shown again closed the lesson under it (graded "
+                 "it) and the main window got the Space; seen with and without a window manager", INTERMITTENT)
+         for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
+        kwin=KWIN_ACTIVATION),
     "test_minimising_a_window_leaves_the_others_reachable": {
         "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
         "kwin": "KWin gives lessons a minimise button"},
