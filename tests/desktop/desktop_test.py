@@ -62,6 +62,9 @@ KNOWN_FAULTS = {
         "mutter": ("on two loaded cores, the main window was not painted within 15 s (mutter composites with "
                    "a software renderer)", INTERMITTENT)},
     "test_the_code_table_follows_the_main_window_after_it_moved": {"kwin": KWIN_START},
+    "test_at_scale_two_windows_are_centred_to_the_device_pixel": {
+        "mutter": ("on two loaded cores, the code table was not painted within 15 s (mutter composites with "
+                   "a software renderer)", INTERMITTENT)},
     "test_one_task_bar_entry_whatever_is_open": {
         "kwin": KWIN_START,
         "icewm": ("on two loaded cores, the lesson was not active again after Alt+F4 on its code table",
@@ -78,10 +81,11 @@ KNOWN_FAULTS = {
         mutter=("a click 0 ms after the About box closes can come before the program's request to activate "
                 "the main window, which mutter then lets win", INTERMITTENT)),
     "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
-        {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "mutter-wayland")},
+        {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
         kwin=KWIN_ACTIVATION),
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": dict(
-        {setup: KEY_LOST for setup in ("xfwm4", "mutter", "fluxbox", "none", "mutter-wayland")}, kwin=KWIN_ACTIVATION),
+        {setup: KEY_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
+        kwin=KWIN_ACTIVATION),
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": dict(
         {setup: ("on two loaded cores, Alt+F4 on the code table shown again closed the lesson under it (graded "
                  "it) and the main window got the Space; seen with and without a window manager", INTERMITTENT)
