@@ -22,7 +22,7 @@ import x_session  # noqa: E402
 
 PROGRAM = None
 MAIN = "Функции обработки символьных переменных"
-TIMEOUT = 15
+TIMEOUT = 30  # measured: on two cores loaded beside eight other set-ups, 15 s was once too short
 
 
 def wait_for(predicate, what):

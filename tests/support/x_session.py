@@ -55,10 +55,14 @@ def start_xvfb(start, screen, *options, timeout=15):
 # The X11 window managers the suites run under, as a learner's session starts them.
 # KWin, mutter and xfwm4 want a session bus of their own; KWin draws title bars only
 # with a decoration installed (Breeze, from kwin-style-breeze, is its default).
+# KWin's crash handler starts it again when it ends badly, as it now and then does when
+# its server goes: measured, a KWin so restarted with --replace took over a later
+# suite's server of the same display number (an xfwm4 run met KWin's frames). With
+# KDE_DEBUG set it installs no crash handler.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-    "kwin": ["dbus-run-session", "--", "kwin_x11", "--replace"],
+    "kwin": ["env", "KDE_DEBUG=1", "dbus-run-session", "--", "kwin_x11", "--replace"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
