@@ -6,19 +6,13 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
+import waiting
 import x_session
 
 
-def _wait_until(predicate, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise TimeoutError("waited %.0f s for %s" % (timeout, what))
+def _wait_until(predicate, what):
+    return waiting.wait_until(predicate, what, timeout=10.0)
 
 
 class DesktopSession:
@@ -53,18 +47,20 @@ class DesktopSession:
         shutil.rmtree(self._folder, ignore_errors=True)
 
     def start_program(self, argv, extra_env):
-        env = dict(self.env, **extra_env)
-        return self._start(argv, env=env, keep_output=True)
+        """The program, with its output kept in the session's folder for reports."""
+        program = waiting.WatchedProgram(argv, os.path.join(self._folder, "program.log"),
+                                         env=dict(self.env, **extra_env), start_new_session=True)
+        self._processes.append(program.process)
+        return program
 
     def run(self, argv):
         return subprocess.run(argv, env=self.env, check=True, capture_output=True, text=True).stdout
 
-    def _start(self, argv, env=None, keep_output=False, **kwargs):
-        output = None if keep_output else subprocess.DEVNULL
+    def _start(self, argv, **kwargs):
         # Each in a session of its own: a helper that signals its process group
         # must not reach the test or the other servers.
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", output),
-                                   stderr=output, start_new_session=True, **kwargs)
+        process = subprocess.Popen(argv, env=self.env, stdout=kwargs.pop("stdout", subprocess.DEVNULL),
+                                   stderr=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
 

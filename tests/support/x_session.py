@@ -5,7 +5,8 @@ stopping what a run started."""
 import os
 import select
 import subprocess
-import time
+
+import waiting
 
 
 def start_xvfb(start, screen, *options, timeout=15):
@@ -38,14 +39,12 @@ class WindowManagerExited(RuntimeError):
 def wait_for_window_manager(env, timeout=10.0, process=None):
     """Waits, bounded, until a window manager has named itself on the root window
     of env's display; with process, fails at once if that window manager ends first."""
-    deadline = time.monotonic() + timeout
-    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                             capture_output=True).stdout:
+    def named():
         if process is not None and process.poll() is not None:
             raise WindowManagerExited("the window manager ended with status %d" % process.returncode)
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited %.0f s for the window manager" % timeout)
-        time.sleep(0.02)
+        return b"window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                              capture_output=True).stdout
+    waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
 def stop(process):
