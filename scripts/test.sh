@@ -2,10 +2,10 @@
 # Builds everything and runs the whole test suite three times, with the presets
 # of CMakePresets.json: plain (test), with AddressSanitizer and
 # UndefinedBehaviorSanitizer (sanitize), and the RTF reader's fuzz runs (fuzz).
-# Every step runs even after one fails (a step whose configure or build failed
-# is skipped); the run ends with one verdict line per step and one for the
-# whole, and its status is 1 when any step failed. In a git clone it also
-# checks that the run left nothing new in the work tree outside build/.
+# Every step runs even after one fails, except those of a pass whose configure
+# or build failed; the run ends with one verdict line per step, one for the
+# whole and a count, and its status is 1 when any step failed. In a git clone
+# it also checks that the run left nothing new in the work tree outside build/.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source scripts/packages.sh
@@ -66,6 +66,9 @@ joined() { local IFS=,; local list="$*"; echo "${list//,/, }"; }
 skipped_note=${skipped[*]:+; skipped: $(joined "${skipped[@]}")}
 if ((${#failed[@]})); then
   echo "FAILED: $(joined "${failed[@]}")$skipped_note"
-  exit 1
+else
+  echo "PASSED: every step$skipped_note"
 fi
-echo "PASSED: every step$skipped_note"
+passed=$((${#verdicts[@]} - ${#failed[@]} - ${#skipped[@]}))
+echo "steps: $passed passed, ${#failed[@]} failed, ${#skipped[@]} skipped"
+((${#failed[@]} == 0))
