@@ -31,7 +31,7 @@ step() {
 # fails outside a git clone (a source tarball) or where git is missing.
 tree_entries() {
   [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$PWD" ]] || return 1
-  git -c core.quotePath=false status --porcelain --ignored --untracked-files=all | { grep -v '^.. build/' || true; } | sort
+  git -c core.quotePath=false status --porcelain --ignored --untracked-files=all | { grep -v -E '^.. "?build/' || true; } | sort
 }
 tree_before=$(tree_entries) && in_git=1 || in_git=0
 

@@ -317,6 +317,11 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.wait_active(MAIN)
         return self.main
 
+    def wait_until_ended(self):
+        """The program's exit status, once it has ended."""
+        self.desktop.wait_for(lambda: self.program.poll() is not None, "the program to end")
+        return self.program.poll()
+
     def board(self):
         value = self.desktop.property(self.main, "_LINTARO_GRADE_BOARD", self.desktop.atom("UTF8_STRING"))
         return value.decode("utf-8").split("|") if value else None
@@ -392,7 +397,7 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.drain()
         closing = len(self.desktop.events)
         self.desktop.close_window(MAIN)
-        self.assertEqual(self.program.wait(TIMEOUT), 0)
+        self.assertEqual(self.wait_until_ended(), 0)
         self.desktop.drain()
         board = self.desktop.atom("_LINTARO_GRADE_BOARD")
         changes = [e for e in self.desktop.events[closing:] if e.type == X.PropertyNotify and e.atom == board]
@@ -453,7 +458,7 @@ class RealDesktopTest(unittest.TestCase):
         main = self.launch(["-platform", "offscreen", "-reverse", "-stylesheet", "/nonexistent"])
         self.assert_centred(main, (0, 0) + SCREEN)
         self.desktop.close_window(MAIN)
-        self.assertEqual(self.program.wait(TIMEOUT), 0)
+        self.assertEqual(self.wait_until_ended(), 0)
 
     def test_at_scale_two_windows_are_centred_to_the_device_pixel(self):
         self.launch(QT_SCALE_FACTOR="2")
