@@ -16,7 +16,7 @@ import time
 import unittest
 import zlib
 
-from Xlib import X, Xatom, display, error
+from Xlib import XK, X, Xatom, display, error
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -140,6 +140,8 @@ class Desktop:
             text += " 0x%x" % window.id
         if isinstance(event, xevent.PropertyNotify):
             text += " " + self.x.get_atom_name(event.atom)
+        if isinstance(event, (xevent.KeyPress, xevent.KeyRelease)):
+            text += " key %d, state 0x%x" % (event.detail, event.state)
         return text
 
     def name_of(self, window):
@@ -220,14 +222,36 @@ class Desktop:
         subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env, check=True)
 
     def close_window(self, name):
-        """Once the window named so is active: the window manager's close, or
-        WM_DELETE_WINDOW to it without one. A close sent before the window manager
-        has activated a window just mapped reaches the window before it."""
+        """Once the window named so is active: the window manager's close (Alt+F4),
+        or WM_DELETE_WINDOW to it without one. A close sent before the window manager
+        has activated a window just mapped would reach the window before it."""
         self.wait_active(name)
-        if SETUP != "none":
-            self.keys("alt+F4")
+        window = self.top_levels()[name]
+        if SETUP == "none":
+            self.send_delete(window)
             return
-        self.send_delete(self.top_levels()[name])
+        mask = window.get_attributes().your_event_mask
+        window.change_attributes(event_mask=mask | X.KeyPressMask | X.StructureNotifyMask)
+        f4 = self.x.keysym_to_keycode(XK.string_to_keysym("F4"))
+        # Measured: on two loaded cores xfwm4 now and then lets Alt+F4 through to the
+        # active window itself instead of closing it (2 of 120 closes of a main window
+        # just activated; the window got both key presses, and nothing else happened for
+        # 15 s). A key press that reached the window proves the close was not taken,
+        # and only then is it pressed again.
+        for _ in range(3):
+            first = len(self.events)
+            self.keys("alt+F4")
+
+            def outcome():
+                for event in self.events[first:]:
+                    if event.type in (X.UnmapNotify, X.DestroyNotify) and event.window.id == window.id:
+                        return "closed"
+                    if event.type == X.KeyPress and event.window.id == window.id and event.detail == f4:
+                        return "passed to the window"
+                return None
+            if self.wait_for(outcome, "%s to close, or to get Alt+F4 itself" % name) == "closed":
+                return
+        raise AssertionError("the window manager passed Alt+F4 to %s three times" % name)
 
     def send_delete(self, window):
         message = xevent.ClientMessage(window=window, client_type=self.atom("WM_PROTOCOLS"),
