@@ -232,6 +232,7 @@ class Desktop:
             return
         mask = window.get_attributes().your_event_mask
         window.change_attributes(event_mask=mask | X.KeyPressMask | X.StructureNotifyMask)
+        self.x.sync()  # before xdotool's keys reach the server
         f4 = self.x.keysym_to_keycode(XK.string_to_keysym("F4"))
         # Measured: on two loaded cores xfwm4 now and then lets Alt+F4 through to the
         # active window itself instead of closing it (2 of 120 closes of a main window
