@@ -28,9 +28,10 @@ step() {
 }
 
 # What the work tree holds outside build/, ignored files included, one path a line;
-# fails outside a git clone (a source tarball) or where git is missing.
+# fails outside a git clone (a source tarball), where git is missing, and in a
+# clone git refuses to read (another user's).
 tree_entries() {
-  [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$PWD" ]] || return 1
+  [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$(pwd -P)" ]] || return 1
   git -c core.quotePath=false status --porcelain --ignored --untracked-files=all | { grep -v -E '^.. "?build/' || true; } | sort
 }
 tree_before=$(tree_entries) && in_git=1 || in_git=0
@@ -57,7 +58,7 @@ if ((in_git)); then
     record "clean work tree" "passed"
   fi
 else
-  record "clean work tree" "skipped (not a git clone, or git is not installed)"
+  record "clean work tree" "skipped (no git clone that git can read here)"
 fi
 
 printf '\n=== verdicts\n'
