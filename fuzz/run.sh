@@ -1,19 +1,50 @@
-#!/bin/sh
-# run.sh FUZZER WORK_DIR KEPT_CORPUS... -- [libFuzzer options...]
-# Runs the fuzzer on a fresh copy of the kept corpus folders in WORK_DIR, so
-# that what one run adds never reaches the next. Crash inputs land in WORK_DIR.
-set -eu
-fuzzer=$1 work=$2
-shift 2
+#!/usr/bin/env bash
+# run.sh FUZZER DICTIONARY WORK_DIR KEPT_CORPUS... -- [libFuzzer options...]
+# Runs the fuzzer on a fresh copy of the kept corpus folders, so that what one
+# run adds never reaches the next. The grown corpus and any crash input land
+# in WORK_DIR.
+#
+# Compared values feed the mutator, and some of them are addresses. With
+# address randomisation off, the stack's addresses still move with the length
+# of the program's arguments and environment, which would carry the clone's
+# path and the caller's environment into the inputs tried. So the fuzzer runs
+# from a scratch folder of a fixed name length, as ./f on ./c with ./d, with
+# a fixed environment: every clone and every caller gets the same inputs.
+set -euo pipefail
+fuzzer=$1 dictionary=$2 work=$3
+shift 3
 rm -rf "$work"
-mkdir -p "$work/corpus"
+mkdir -p "$work"
+scratch=$(mktemp -d /tmp/lintaro-fuzz.XXXXXXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/c" "$scratch/a"
 while [ "$1" != "--" ]; do
-  cp "$1"/* "$work/corpus/"
+  cp "$1"/* "$scratch/c/"
   shift
 done
 shift
-# Compared addresses feed the mutator, so without address randomisation one
-# seed gives the same inputs every run.
-fixed_addresses=""
-if setarch "$(uname -m)" -R true 2>/dev/null; then fixed_addresses="setarch $(uname -m) -R"; fi
-exec $fixed_addresses "$fuzzer" -artifact_prefix="$work/" "$@" "$work/corpus"
+cp "$fuzzer" "$scratch/f"
+cp "$dictionary" "$scratch/d"
+
+set -- ./f -artifact_prefix=a/ -dict=d "$@" c
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  set -- setarch "$(uname -m)" -R "$@"
+else
+  # Without it every address differs from run to run: compared values are
+  # then left out of the mutation, and the inputs still depend on the seed alone.
+  echo "run.sh: address randomisation cannot be switched off here; running with -use_cmp=0"
+  set -- "$@" -use_cmp=0
+fi
+
+# The stack's size limit places the shared libraries, so it is fixed too.
+status=0
+(cd "$scratch" && { ulimit -s 8192 2>/dev/null || true; } && exec env -i PATH=/usr/bin:/bin \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@") || status=$?
+
+mv "$scratch/c" "$work/corpus"
+for artifact in "$scratch"/a/*; do
+  [ -e "$artifact" ] || continue
+  cp "$artifact" "$work/"
+  echo "run.sh: $(basename "$artifact") is kept in $work/"
+done
+exit "$status"

@@ -14,6 +14,9 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
+    // Every menu bar is drawn in its window. Without this, QMenuBar's constructor
+    // first asks the session bus for a global menu that would never be used.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 TApplication::~TApplication() {
@@ -24,12 +27,16 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // Only Terminate ends the loop: Qt's own quit would close every window first.
     setQuitOnLastWindowClosed(false);
+    const bool desktopColours = IsDesktopPalette(palette());
     auto* style = new TClassicStyle();
     setStyle(style);
-    // The style does not bring its palette along; every role is taken from it.
-    QPalette palette = style->standardPalette();
-    palette.setResolveMask(~QPalette::ResolveMask(0));
-    setPalette(palette);
+    // The user's colour scheme where the desktop gives one; otherwise the
+    // style's classic palette, which the style does not bring along itself.
+    if (!desktopColours) {
+        QPalette palette = style->standardPalette();
+        palette.setResolveMask(~QPalette::ResolveMask(0));
+        setPalette(palette);
+    }
     InstallFontSubstitutions();
     InstallAccessibility();
 }

@@ -2,6 +2,10 @@
 
 #include <QIconEngine>
 #include <QPointer>
+#include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace lintaro::platform {
 
@@ -53,6 +57,34 @@ TClassicStyle::TClassicStyle() : QProxyStyle(QStringLiteral("Windows")) {}
 QIcon TClassicStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
     if (icon == SP_ToolBarHorizontalExtensionButton) return QIcon(new TDeferredIconEngine(baseStyle(), icon));
     return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+// Qt 6.4 falls back on the same palette that its Fusion style calls standard
+// (every role of every group compared, on xcb and offscreen without a theme).
+bool IsDesktopPalette(const QPalette& palette) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion && palette != fusion->standardPalette();
+}
+
+namespace {
+double RelativeLuminance(const QColor& colour) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+QColor ReadableTextColour(const QColor& fixed, const QPalette& palette, QPalette::ColorRole background,
+                          QPalette::ColorRole text) {
+    static const QColor classicFace = TClassicStyle().standardPalette().color(QPalette::Button);
+    constexpr double Readable = 4.5;
+    if (palette.color(QPalette::Button) == classicFace) return fixed;
+    if (ContrastRatio(fixed, palette.color(background)) >= Readable) return fixed;
+    return palette.color(text);
 }
 
 }  // namespace lintaro::platform

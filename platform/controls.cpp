@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -95,10 +96,37 @@ void TStaticText::SetCaption(const QString& caption) {
     setText(caption);
     QAccessibleTextUpdateEvent textChanged(this, 0, previous, caption);
     QAccessible::updateAccessibility(&textChanged);
-    QAccessibleEvent descriptionChanged(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&descriptionChanged);
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
     // Screen readers speak such changes only where the focus is, and a cell takes none.
     if (!caption.isEmpty()) Announce(accessibleName().isEmpty() ? caption : accessibleName() + u' ' + caption);
+}
+
+namespace {
+// Where a line of text drawn with these flags begins in its box.
+QRect TextBox(const QFontMetrics& metrics, const QRect& box, Qt::Alignment alignment, const QString& text) {
+    return QStyle::alignedRect(Qt::LeftToRight, alignment, QSize(metrics.horizontalAdvance(text), metrics.height()), box);
+}
+}  // namespace
+
+QRect TStaticText::CharacterRect(int offset) const {
+    const QString shown = text();
+    if (offset < 0 || offset >= shown.size()) return {};
+    const QFontMetrics metrics(font());
+    const QRect line = TextBox(metrics, contentsRect(), alignment(), shown);
+    const int left = line.left() + metrics.horizontalAdvance(shown.left(offset));
+    return QRect(left, line.top(), std::max(1, metrics.horizontalAdvance(shown.mid(offset, 1))), line.height());
+}
+
+int TStaticText::OffsetAt(QPoint point) const {
+    for (int offset = 0; offset < text().size(); ++offset)
+        if (CharacterRect(offset).contains(point)) return offset;
+    return -1;
+}
+
+QString TStaticText::SpokenName() const {
+    if (text().isEmpty() || accessibleName().isEmpty()) return accessibleName().isEmpty() ? text() : accessibleName();
+    return accessibleName() + QStringLiteral(": ") + text();
 }
 
 void TStaticText::paintEvent(QPaintEvent* event) {

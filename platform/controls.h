@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <functional>
@@ -45,9 +46,16 @@ public:
     // Width of the text, trailing blanks included; the laid-out height, or the
     // font's line height where that is taller.
     void AdjustToText();
+    // The control this label belongs to: screen readers take it as part of
+    // that control and do not read it on its own. The control keeps its own name.
+    void SetLabelFor(QWidget* control) { LabelFor_ = control; }
+    QWidget* LabelFor() const { return LabelFor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> LabelFor_;
 };
 
 // Single-line edit box, sunken, any text of any length.
@@ -64,6 +72,12 @@ public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
     // Shows caption and tells screen readers that the text has changed.
     void SetCaption(const QString& caption);
+    // What the cell is for (its accessible name) and what it shows: "Оценка LEN( ): 4".
+    QString SpokenName() const;
+    // The box the text's character at offset is drawn in, in the cell's own
+    // coordinates (empty past the end); the character drawn at point, or -1.
+    QRect CharacterRect(int offset) const;
+    int OffsetAt(QPoint point) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,16 @@
 #include "platform/desktop_session.h"
 
-#include <QByteArray>
 #include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
+
+#include "platform/qt_platform_plugins.h"
 
 namespace lintaro::platform {
 
@@ -17,6 +24,11 @@ bool XServerReachable() {
     return reachable;
 }
 
+bool IsSocket(const QByteArray& path) {
+    struct stat info {};
+    return stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
 // The compositor's socket, named as Wayland clients name it.
 bool WaylandReachable() {
     QByteArray socket = qgetenv("WAYLAND_DISPLAY");
@@ -26,36 +38,112 @@ bool WaylandReachable() {
         if (runtime.isEmpty()) return false;
         socket = runtime + '/' + socket;
     }
-    struct stat info {};
-    return stat(socket.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+    return IsSocket(socket);
 }
 
-// A platform name as QT_QPA_PLATFORM gives it, options after ':' left out.
-bool PlatformReachable(const QByteArray& entry) {
-    const QByteArray name = entry.split(':').first();
+// A platform name as QT_QPA_PLATFORM gives it (options after ':' left out, any
+// letter case, as Qt takes it).
+QByteArray PlatformName(const QByteArray& entry) {
+    return entry.split(':').first().toLower();
+}
+
+bool DisplayReachable(const QByteArray& name) {
     if (name == "xcb") return XServerReachable();
     if (name.startsWith("wayland")) return WaylandReachable();
     return true;
 }
 
+QByteArray MissingPluginMessage(const QByteArray& asked) {
+    const QStringList installed = InstalledQtPlatforms();
+    QByteArray message = "Lintaro cannot start: Qt has no platform plugin for QT_QPA_PLATFORM=" + asked + " (" +
+                         (installed.isEmpty() ? QByteArray("none is installed")
+                                              : "installed: " + installed.join(QStringLiteral(", ")).toLocal8Bit()) +
+                         ")";
+    if (asked.toLower().contains("wayland")) message += "; for Wayland, install qt6-wayland";
+    return message;
+}
+
+constexpr const char* WaylandPluginMissingMessage =
+    "Lintaro cannot start on this Wayland desktop: Qt's Wayland platform plugin is not installed "
+    "(install qt6-wayland), and no X server is reachable";
+
+QByteArray StartingPlatform;
+QtMessageHandler PreviousHandler = nullptr;
+
+// What Qt says while the platform starts, held back: when the start fails, the
+// one line stands alone; when it succeeds, all of it is passed on in order.
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+std::mutex HeldMessagesLock;
+std::vector<THeldMessage> HeldMessages;
+
+void EndOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        const std::lock_guard lock(HeldMessagesLock);
+        HeldMessages.push_back({type, context.category, message});
+        return;
+    }
+    std::fprintf(stderr, "Lintaro cannot start on Qt's platform \"%s\": %s\n", StartingPlatform.constData(),
+                 message.section(u'\n', 0, 0).toLocal8Bit().constData());
+    std::fflush(stderr);
+    _exit(1);
+}
+
 }  // namespace
 
-bool ChooseDesktopPlatform() {
+QByteArray ChooseDesktopPlatform() {
     if (const QByteArray chosen = qgetenv("QT_QPA_PLATFORM"); !chosen.isEmpty()) {
-        // Qt tries a list separated by ';' in order.
-        for (const QByteArray& entry : chosen.split(';'))
-            if (PlatformReachable(entry)) return true;
-        return false;
+        // Qt tries a list separated by ';' in order, going on past a name it
+        // has no plugin for and past a plugin that cannot start.
+        bool anyInstalled = false;
+        for (const QByteArray& entry : chosen.split(';')) {
+            const QByteArray name = PlatformName(entry);
+            if (!QtPlatformInstalled(name)) continue;
+            anyInstalled = true;
+            if (DisplayReachable(name)) return {};
+        }
+        return anyInstalled ? QByteArray(NoDesktopMessage) : MissingPluginMessage(chosen);
     }
-    if (XServerReachable()) {
+    if (XServerReachable() && QtPlatformInstalled("xcb")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
-        return true;
+        return {};
     }
     if (WaylandReachable()) {
+        if (!QtPlatformInstalled("wayland")) return WaylandPluginMissingMessage;
         qputenv("QT_QPA_PLATFORM", "wayland");
-        return true;
+        return {};
     }
-    return false;
+    return NoDesktopMessage;
+}
+
+void RefuseSessionBusAutolaunch() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    // Where libdbus looks next, before it autolaunches a bus.
+    if (const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR"); !runtime.isEmpty() && IsSocket(runtime + "/bus"))
+        return;
+    // Without a bus, the accessibility bridge's first call for the session bus
+    // had D-Bus autolaunch one through the X server; with HOME read-only or
+    // missing that failed after 3.1 s, all of it on the start-up path. An
+    // address of no known kind fails at once.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+TPlatformStartGuard::TPlatformStartGuard() {
+    StartingPlatform = qgetenv("QT_QPA_PLATFORM");
+    PreviousHandler = qInstallMessageHandler(EndOnFatalMessage);
+}
+
+TPlatformStartGuard::~TPlatformStartGuard() {
+    qInstallMessageHandler(PreviousHandler);
+    const std::lock_guard lock(HeldMessagesLock);
+    for (const THeldMessage& held : HeldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.Category.constData());
+        PreviousHandler(held.Type, context, held.Text);
+    }
+    HeldMessages.clear();
 }
 
 }  // namespace lintaro::platform

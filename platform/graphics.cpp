@@ -1,5 +1,7 @@
 #include "platform/graphics.h"
 
+#include "platform/classic_style.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QWidget>
@@ -30,8 +32,10 @@ void ApplyFont(QWidget* widget, const TFont& font) {
     }
     QPalette palette = widget->palette();
     const QColor color = font.Color.Resolve(palette);
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color);
+    // Labels and buttons draw on the face, edits on their base.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, ReadableTextColour(color, palette, QPalette::Button, QPalette::WindowText));
+    palette.setColor(QPalette::Text, ReadableTextColour(color, palette, QPalette::Base, QPalette::Text));
     widget->setPalette(palette);
     widget->setForegroundRole(QPalette::WindowText);
 }

@@ -4,10 +4,16 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QtMath>
 #include <algorithm>
+#include <compare>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "platform/classic_style.h"
 #include "rtf/reader.h"
 
 namespace lintaro::platform {
@@ -46,21 +52,44 @@ QFont FontOf(const rtf::TFormat& format, const QFont& base) {
 
 // A run with automatic colour gets no foreground: it is drawn with the
 // painter's pen, the palette's window-text colour at the time of painting.
-QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base) {
+// A run's own colour is drawn as it is where it reads on the label's face.
+QTextCharFormat CharFormatOf(const rtf::TFormat& format, const QFont& base, const QPalette& palette) {
     QTextCharFormat charFormat;
     charFormat.setFont(FontOf(format, base));
-    if (format.Color) charFormat.setForeground(QColor(format.Color->Red, format.Color->Green, format.Color->Blue));
+    if (format.Color)
+        charFormat.setForeground(ReadableTextColour(QColor(format.Color->Red, format.Color->Green, format.Color->Blue),
+                                                    palette, QPalette::Button, QPalette::WindowText));
     return charFormat;
 }
+
+// What a font's metrics depend on: its face and its size.
+struct TFaceKey {
+    QString Family;
+    int Weight = 0;
+    bool Italic = false;
+    std::weak_ordering operator<=>(const TFaceKey&) const = default;
+    bool operator==(const TFaceKey&) const = default;
+};
+
+TFaceKey FaceKeyOf(const QFont& font) { return {font.family(), font.weight(), font.italic()}; }
+
+using TFaceSizeKey = std::pair<TFaceKey, int>;  // and the pixel size
+
+TFaceSizeKey FaceSizeKeyOf(const QFont& font) { return {FaceKeyOf(font), font.pixelSize()}; }
 
 // Text that leaves no ink, blank runs and empty paragraphs, needs only the
 // metrics of its font. Ascent, descent and advances depend on the face and the
 // size alone, so they are read from a font of the same face that the label
 // draws anyway, copied at the size wanted: a font of their own would be set up
-// through the font configuration for nothing to draw.
+// through the font configuration for nothing to draw. Each face and each face
+// at a size keeps the first drawn font that has it, so a lookup costs the same
+// however many runs the document has.
 class TDrawnFaces {
 public:
-    void Add(const QFont& font) { Fonts_.push_back(font); }
+    void Add(const QFont& font) {
+        FirstOfFace_.try_emplace(FaceKeyOf(font), font);
+        FirstOfFaceAndSize_.try_emplace(FaceSizeKeyOf(font), font);
+    }
 
     // The same face at `font`'s size; invalid when no font of that face is drawn.
     QRawFont FaceAtSizeOf(const QFont& font) const {
@@ -77,8 +106,15 @@ public:
     };
     // For a run of blanks in `font`, a drawn font of the same face, spaced so
     // that a blank advances as far as in `font`, and no less tall or deep than
-    // `font`; nullopt when there is none.
+    // `font`; nullopt when there is none. Worked out once for each face and size.
     std::optional<TStandIn> BlankStandIn(const QFont& font) const {
+        const auto [entry, added] = StandIns_.try_emplace(FaceSizeKeyOf(font));
+        if (added) entry->second = MakeBlankStandIn(font);
+        return entry->second;
+    }
+
+private:
+    std::optional<TStandIn> MakeBlankStandIn(const QFont& font) const {
         const QFont* drawn = SameFace(font);
         if (!drawn || drawn->pixelSize() == font.pixelSize()) return std::nullopt;
         const QRawFont drawnFace = QRawFont::fromFont(*drawn);
@@ -96,22 +132,17 @@ public:
         return TStandIn{standIn, *drawn};
     }
 
-    static bool IsSameFace(const QFont& a, const QFont& b) {
-        return a.family() == b.family() && a.weight() == b.weight() && a.italic() == b.italic();
-    }
-
-private:
+    // A drawn font of the same face, at the same size where there is one.
     const QFont* SameFace(const QFont& font) const {
-        const auto sameSize = std::find_if(Fonts_.begin(), Fonts_.end(), [&font](const QFont& drawn) {
-            return IsSameFace(drawn, font) && drawn.pixelSize() == font.pixelSize();
-        });
-        if (sameSize != Fonts_.end()) return &*sameSize;
-        const auto sameFace = std::find_if(Fonts_.begin(), Fonts_.end(),
-                                           [&font](const QFont& drawn) { return IsSameFace(drawn, font); });
-        return sameFace == Fonts_.end() ? nullptr : &*sameFace;
+        if (const auto sameSize = FirstOfFaceAndSize_.find(FaceSizeKeyOf(font)); sameSize != FirstOfFaceAndSize_.end())
+            return &sameSize->second;
+        const auto sameFace = FirstOfFace_.find(FaceKeyOf(font));
+        return sameFace == FirstOfFace_.end() ? nullptr : &sameFace->second;
     }
 
-    std::vector<QFont> Fonts_;
+    std::map<TFaceKey, QFont> FirstOfFace_;
+    std::map<TFaceSizeKey, QFont> FirstOfFaceAndSize_;
+    mutable std::map<TFaceSizeKey, std::optional<TStandIn>> StandIns_;
 };
 
 bool IsBlankRun(const rtf::TRun& run) {
@@ -121,6 +152,7 @@ bool IsBlankRun(const rtf::TRun& run) {
 struct TLineSpan {
     int Top = 0, Bottom = 0;
     QString Text;
+    int Start = 0;  // in the paragraph's text
 };
 
 struct TParagraphLayout {
@@ -145,14 +177,14 @@ bool DrawsInkOf(const QTextLine& line, const QString& text, const QTextLayout::F
 // layout is kept only if every line holding such a run also draws the stand-in's
 // font, which is at least as tall and deep as the blanks' own: the line's height
 // is then what it would be with the blanks' own font (otherwise a null layout).
-TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, qreal lineWidth, int top,
-                                 int bottom, const TDrawnFaces* drawnFaces) {
+TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, const QPalette& palette,
+                                 qreal lineWidth, int top, int bottom, const TDrawnFaces* drawnFaces) {
     QString text;
     QList<QTextLayout::FormatRange> ranges;
     std::vector<std::optional<QFont>> standsInFor(paragraph.Runs.size());  // per run: the drawn font, if any
     for (const rtf::TRun& run : paragraph.Runs) {
         const QString runText = QString::fromUtf8(run.Text.data(), qsizetype(run.Text.size()));
-        QTextCharFormat format = CharFormatOf(run.Format, base);
+        QTextCharFormat format = CharFormatOf(run.Format, base, palette);
         if (drawnFaces && IsBlankRun(run) && !run.Format.Underline) {
             if (const auto standIn = drawnFaces->BlankStandIn(format.font())) {
                 format.setFont(standIn->Font);
@@ -180,24 +212,34 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
         const int ascent = qRound(line.ascent());
         const int height = ascent + qRound(line.descent());
         line.setPosition(QPointF(Inset, top + ascent - line.ascent()));  // baseline on a whole pixel
-        laid.Lines.push_back({top, top + height, text.mid(line.textStart(), line.textLength())});
+        laid.Lines.push_back({top, top + height, text.mid(line.textStart(), line.textLength()), line.textStart()});
         top += height;
     }
     layout.endLayout();
 
+    // Line by line, the faces and sizes that draw ink there, then whether each
+    // stand-in on the line is among them. Lines and ranges are both in text
+    // order, so each range is visited once, and again only on each further
+    // line it reaches.
+    qsizetype first = 0;  // the first range that does not end before the line
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        for (size_t blanks = 0; blanks < standsInFor.size(); ++blanks) {
-            if (!standsInFor[blanks] || !Overlaps(line, ranges[qsizetype(blanks)])) continue;
-            const QFont& drawn = *standsInFor[blanks];
-            bool drawsThatFont = false;
-            for (size_t r = 0; r < standsInFor.size() && !drawsThatFont; ++r) {
-                const QFont font = ranges[qsizetype(r)].format.font();
-                drawsThatFont = !standsInFor[r] && TDrawnFaces::IsSameFace(font, drawn) &&
-                                font.pixelSize() == drawn.pixelSize() && DrawsInkOf(line, text, ranges[qsizetype(r)]);
-            }
-            if (!drawsThatFont) return {};
+        while (first < ranges.size() && ranges[first].start + ranges[first].length <= line.textStart()) ++first;
+        std::vector<TFaceSizeKey> standIns;
+        const qsizetype lineEnd = line.textStart() + line.textLength();
+        qsizetype last = first;  // past the last range on the line
+        for (; last < ranges.size() && ranges[last].start < lineEnd; ++last) {
+            if (standsInFor[size_t(last)] && Overlaps(line, ranges[last]))
+                standIns.push_back(FaceSizeKeyOf(*standsInFor[size_t(last)]));
         }
+        if (standIns.empty()) continue;
+        std::set<TFaceSizeKey> inked;
+        for (qsizetype r = first; r < last; ++r) {
+            if (!standsInFor[size_t(r)] && DrawsInkOf(line, text, ranges[r]))
+                inked.insert(FaceSizeKeyOf(ranges[r].format.font()));
+        }
+        for (const TFaceSizeKey& standIn : standIns)
+            if (!inked.contains(standIn)) return {};
     }
     return laid;
 }
@@ -205,7 +247,11 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
 }  // namespace
 
 struct TRTFLabel::TLaidOut {
-    using TLine = TLineSpan;
+    struct TLine : TLineSpan {
+        int TextStart = 0;           // in PlainText
+        const QTextLayout* Layout{};  // none for an empty paragraph
+        int LineInLayout = 0;
+    };
     QSize Size;  // the label's size when it was laid out
     std::vector<std::unique_ptr<QTextLayout>> Paragraphs;
     std::vector<TLine> Lines;
@@ -245,6 +291,38 @@ QStringList TRTFLabel::VisibleLines() const {
     return lines;
 }
 
+QList<int> TRTFLabel::DrawnLineStarts() const {
+    Layout();
+    QList<int> starts;
+    for (const TLaidOut::TLine& line : LaidOut_->Lines) starts.append(line.TextStart);
+    return starts;
+}
+
+QRect TRTFLabel::CharacterRect(int offset) const {
+    Layout();
+    for (const TLaidOut::TLine& line : LaidOut_->Lines) {
+        if (!line.Layout || offset < line.TextStart || offset >= line.TextStart + line.Text.size()) continue;
+        const QTextLine drawn = line.Layout->lineAt(line.LineInLayout);
+        const int inParagraph = offset - line.TextStart + line.Start;
+        const qreal from = drawn.cursorToX(inParagraph), to = drawn.cursorToX(inParagraph + 1);
+        const int left = qFloor(std::min(from, to)), right = qCeil(std::max(from, to));
+        return QRect(left, line.Top, std::max(1, right - left), line.Bottom - line.Top) & rect();
+    }
+    return {};
+}
+
+int TRTFLabel::OffsetAt(QPoint point) const {
+    Layout();
+    for (const TLaidOut::TLine& line : LaidOut_->Lines) {
+        if (point.y() < line.Top || point.y() >= line.Bottom) continue;
+        if (!line.Layout) return line.TextStart;
+        const QTextLine drawn = line.Layout->lineAt(line.LineInLayout);
+        const int inParagraph = drawn.xToCursor(point.x(), QTextLine::CursorOnCharacter);
+        return line.TextStart + std::clamp(inParagraph - line.Start, 0, std::max(0, int(line.Text.size()) - 1));
+    }
+    return -1;
+}
+
 void TRTFLabel::paintEvent(QPaintEvent*) {
     Layout();
     QPainter painter(this);
@@ -274,22 +352,29 @@ void TRTFLabel::Layout() const {
             if (!run.Text.empty() && !IsBlankRun(run)) drawnFaces.Add(FontOf(run.Format, font()));
     }
     int top = Inset;
+    int paragraphStart = 0;  // in PlainText
     for (const rtf::TParagraph& paragraph : Document_.Paragraphs) {
         if (top >= height()) break;
-        if (paragraph.Text().empty()) {
+        const std::string paragraphText = paragraph.Text();
+        const int paragraphLength = int(QString::fromUtf8(paragraphText.data(), qsizetype(paragraphText.size())).size());
+        if (paragraphText.empty()) {
             const QRawFont face = drawnFaces.FaceAtSizeOf(FontOf(paragraph.MarkFormat, font()));
             if (face.isValid()) {
                 const int height = qRound(face.ascent()) + qRound(face.descent());
-                laidOut->Lines.push_back({top, top + height, QString()});
+                laidOut->Lines.push_back({{top, top + height, QString()}, paragraphStart});
                 top += height;
+                paragraphStart += 1;
                 continue;
             }
         }
-        TParagraphLayout laid = LayOutParagraph(paragraph, font(), lineWidth, top, height(), &drawnFaces);
-        if (!laid.Layout) laid = LayOutParagraph(paragraph, font(), lineWidth, top, height(), nullptr);  // blanks in their own font
-        for (const TLineSpan& line : laid.Lines) laidOut->Lines.push_back(line);
+        TParagraphLayout laid = LayOutParagraph(paragraph, font(), palette(), lineWidth, top, height(), &drawnFaces);
+        if (!laid.Layout)  // blanks in their own font
+            laid = LayOutParagraph(paragraph, font(), palette(), lineWidth, top, height(), nullptr);
+        for (size_t i = 0; i < laid.Lines.size(); ++i)
+            laidOut->Lines.push_back({laid.Lines[i], paragraphStart + laid.Lines[i].Start, laid.Layout.get(), int(i)});
         if (!laid.Lines.empty()) top = laid.Lines.back().Bottom;
         laidOut->Paragraphs.push_back(std::move(laid.Layout));
+        paragraphStart += paragraphLength + 1;
     }
     LaidOut_ = std::move(laidOut);
 }

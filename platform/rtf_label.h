@@ -30,6 +30,13 @@ public:
 
     // Laid-out lines (for tests): the text of each line that is at least partly visible.
     QStringList VisibleLines() const;
+    // Where each laid-out line begins in PlainText().
+    QList<int> DrawnLineStarts() const;
+    // The box a character of PlainText() is drawn in, in the label's own
+    // coordinates; empty where it is not drawn (a line break, below the edge).
+    QRect CharacterRect(int offset) const;
+    // The character drawn at point, or -1 where no line is.
+    int OffsetAt(QPoint point) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -48,7 +48,7 @@ struct TRun {
     bool operator==(const TRun&) const = default;
 };
 
-enum class TAlignment { Left, Center, Right, Justify };
+enum class TAlignment : std::uint8_t { Left, Center, Right, Justify };
 
 struct TParagraph {
     TAlignment Alignment = TAlignment::Left;

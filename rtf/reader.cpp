@@ -1,6 +1,8 @@
 #include "rtf/reader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -21,7 +23,7 @@ constexpr char32_t LineBreak = U'\u2028';
 constexpr std::size_t MaxFontNameBytes = 256;
 
 // Where the text of the current group goes.
-enum class TDestination { Text, FontTable, FontName, ColorTable, Skip };
+enum class TDestination : std::uint8_t { Text, FontTable, FontName, ColorTable, Skip };
 
 // What a control word does; one entry per word in the table below.
 enum class TAction {
@@ -75,15 +77,17 @@ const std::unordered_map<std::string_view, TWordEntry>& WordTable() {
     return table;
 }
 
-// The formatting state that a group saves and restores.
+// The formatting state that a group saves and restores, kept small since a
+// document may nest as deep as it is long.
 struct TGroupState {
-    TDestination Destination = TDestination::Text;
     int Font = -1;  // negative: the document's default font
-    int SizeHalfPoints = DefaultSizeHalfPoints;
-    bool Bold = false, Italic = false, Underline = false;
     int Color = 0;
     int UnicodeSkip = 1;
+    std::int16_t SizeHalfPoints = DefaultSizeHalfPoints;
+    TDestination Destination = TDestination::Text;
+    bool Bold = false, Italic = false, Underline = false;
     TAlignment Alignment = TAlignment::Left;
+    bool operator==(const TGroupState&) const = default;
 
     void ResetCharacterFormat() {
         Font = -1;
@@ -115,8 +119,38 @@ int ParameterOr(const TToken& token, int fallback) {
 bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Reads one document token by token. Groups live on an explicit stack, so
-// nesting depth costs memory in proportion to the input and no call depth.
+// The states of the open groups. Groups opened one inside another with no
+// change between them share one entry, so a run of braces costs one entry
+// and every other entry stands for a brace and a control word, three bytes
+// of input or more: an entry of 24 bytes costs at most 8 bytes for each byte
+// of input (7 for {\b{\b0 over and over), and nesting costs no call depth.
+class TGroupStack {
+public:
+    void Open(const TGroupState& state) {
+        if (!Entries_.empty() && Entries_.back().Groups < MaxGroups && Entries_.back().State == state) {
+            ++Entries_.back().Groups;
+        } else {
+            Entries_.push_back({state, 1});
+        }
+    }
+    // The state the innermost open group started in; none when no group is open.
+    std::optional<TGroupState> Close() {
+        if (Entries_.empty()) return std::nullopt;
+        const TGroupState state = Entries_.back().State;
+        if (--Entries_.back().Groups == 0) Entries_.pop_back();
+        return state;
+    }
+
+private:
+    static constexpr std::uint32_t MaxGroups = UINT32_MAX;
+    struct TEntry {
+        TGroupState State;
+        std::uint32_t Groups;  // how many open groups started in State
+    };
+    std::deque<TEntry> Entries_;  // no spare capacity to double into
+};
+
+// Reads one document token by token.
 class TReader {
 public:
     explicit TReader(std::string_view rtf) : Lexer_(rtf) {}
@@ -136,16 +170,13 @@ private:
     void Dispatch(const TToken& token) {
         if (token.Kind == TTokenKind::GroupOpen) {
             PendingSkip_ = 0;
-            Stack_.push_back(State_);
+            Stack_.Open(State_);
             return;
         }
         if (token.Kind == TTokenKind::GroupClose) {
             PendingSkip_ = 0;
             IgnorableNext_ = false;
-            if (!Stack_.empty()) {  // a surplus closing brace is ignored
-                State_ = Stack_.back();
-                Stack_.pop_back();
-            }
+            if (const auto outer = Stack_.Close()) State_ = *outer;  // a surplus closing brace is ignored
             return;
         }
         if (PendingSkip_ > 0) {  // the fallback text of a \u
@@ -163,11 +194,12 @@ private:
         }
     }
 
+    // An escaped \\, { or } is a text byte like any other: in a Symbol font, \\ is that font's 0x5C.
     void Symbol(std::uint8_t symbol) {
         switch (symbol) {
             case '\\':
             case '{':
-            case '}': Character(symbol); break;
+            case '}': Byte(symbol); break;
             case '~': Character(U'\u00A0'); break;
             case '_': Character(U'\u2011'); break;
             case '*': IgnorableNext_ = true; break;
@@ -202,14 +234,11 @@ private:
         if (entry.Action == TAction::Character) return Character(entry.Character);
         if (State_.Destination != TDestination::FontTable) return;
         switch (entry.Action) {
-            case TAction::Font:
-                FontBeingDefined_ = ParameterOr(token, 0);
-                Fonts_[FontBeingDefined_];
-                break;
+            case TAction::Font: FontBeingDefined_ = &Fonts_[ParameterOr(token, 0)]; break;
             case TAction::FontCharset:
-                if (TFontEntry* font = FindFont(FontBeingDefined_)) {
-                    font->Charset = ParameterOr(token, 0);
-                    font->Shared.reset();
+                if (FontBeingDefined_) {
+                    FontBeingDefined_->Charset = ParameterOr(token, 0);
+                    FontBeingDefined_->Shared.reset();
                 }
                 break;
             case TAction::FontName: State_.Destination = TDestination::FontName; break;
@@ -243,7 +272,7 @@ private:
             case TAction::Font: State_.Font = ParameterOr(token, 0); break;
             case TAction::FontSize: {
                 const int size = ParameterOr(token, DefaultSizeHalfPoints);
-                State_.SizeHalfPoints = size > 0 ? std::min(size, MaxSizeHalfPoints) : DefaultSizeHalfPoints;
+                State_.SizeHalfPoints = std::int16_t(size > 0 ? std::min(size, MaxSizeHalfPoints) : DefaultSizeHalfPoints);
                 break;
             }
             case TAction::Color: State_.Color = ParameterOr(token, 0); break;
@@ -261,7 +290,7 @@ private:
             case TAction::AnsiCodePage: DocumentCharset_ = CharsetOfCodePage(ParameterOr(token, 0)); break;
             case TAction::FontTable:
                 State_.Destination = TDestination::FontTable;
-                FontBeingDefined_ = -1;
+                FontBeingDefined_ = nullptr;
                 break;
             case TAction::ColorTable:
                 State_.Destination = TDestination::ColorTable;
@@ -304,8 +333,7 @@ private:
             return font != nullptr ? CharsetOf(*font) : DocumentCharset_;
         }
         // A font's own name is never written in the Symbol encoding.
-        const TFontEntry* font = FindFont(FontBeingDefined_);
-        const int charset = font != nullptr ? CharsetOf(*font) : DocumentCharset_;
+        const int charset = FontBeingDefined_ ? CharsetOf(*FontBeingDefined_) : DocumentCharset_;
         return charset == SymbolCharset ? WesternCharset : charset;
     }
 
@@ -326,7 +354,7 @@ private:
     }
 
     void AppendFontName(char32_t c) {
-        TFontEntry* font = FindFont(FontBeingDefined_);
+        TFontEntry* font = FontBeingDefined_;
         if (font == nullptr) return;
         const bool underlying = State_.Destination == TDestination::FontName;
         bool& done = underlying ? font->UnderlyingNameDone : font->NameDone;
@@ -357,9 +385,16 @@ private:
         Runs_.clear();
     }
 
+    // Text looks its font up once a character, so the last answer is kept
+    // until the number asked for changes or the table gains an entry.
     TFontEntry* FindFont(int number) {
-        const auto found = Fonts_.find(number);
-        return found == Fonts_.end() ? nullptr : &found->second;
+        if (number != FoundFontNumber_ || Fonts_.size() != FontsWhenFound_) {
+            const auto found = Fonts_.find(number);
+            FoundFont_ = found == Fonts_.end() ? nullptr : &found->second;
+            FoundFontNumber_ = number;
+            FontsWhenFound_ = Fonts_.size();
+        }
+        return FoundFont_;
     }
 
     int CurrentFontNumber() const { return State_.Font < 0 ? DefaultFont_ : State_.Font; }
@@ -390,15 +425,18 @@ private:
 
     TRtfLexer Lexer_;
     TGroupState State_;
-    std::vector<TGroupState> Stack_;
+    TGroupStack Stack_;
     bool IgnorableNext_ = false;
     int PendingSkip_ = 0;
     char32_t HighSurrogate_ = 0;
 
-    std::map<int, TFontEntry> Fonts_;
+    std::map<int, TFontEntry> Fonts_;  // entries are never removed, so pointers to them stay valid
+    TFontEntry* FoundFont_ = nullptr;
+    int FoundFontNumber_ = 0;
+    std::size_t FontsWhenFound_ = std::size_t(-1);
     int DefaultFont_ = 0;
     int DocumentCharset_ = WesternCharset;
-    int FontBeingDefined_ = -1;
+    TFontEntry* FontBeingDefined_ = nullptr;
     std::vector<std::optional<TRgb>> Colors_;
     std::optional<TRgb> ColorBeingDefined_;  // none: the entry names no component, the automatic colour
 

@@ -8,10 +8,11 @@
 # (dbus-x11), the accessibility bus and registry (at-spi2-core) and a Python AT-SPI client
 # (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager;
 # libxcb1-dev lets the program ask the X11 window manager what Qt has no call for; the real-desktop
-# suite adds xfwm4, XTest input (xdotool), python3-xlib, and weston with XWayland and Qt's Wayland platform.
+# suite adds xfwm4, XTest input (xdotool), python3-xlib, and weston with XWayland and Qt's Wayland platform;
+# qt6ct is the platform theme that gives the colour-scheme suites a desktop's dark and high-contrast schemes.
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
   at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils lintian shellcheck
-  xfwm4 xdotool python3-xlib weston xwayland qt6-wayland)
+  xfwm4 xdotool python3-xlib weston xwayland qt6-wayland qt6ct)
 # valgrind counts the start-up benchmark's instructions; python3 runs its timing.
 BENCH_PACKAGES=(valgrind python3)

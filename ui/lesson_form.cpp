@@ -118,6 +118,10 @@ void TLessonForm::BuildControls() {
     Edit3 = AnswerBox(client, QStringLiteral("Edit3"), {264, 341, 121, 24}, Lesson_.Tasks[2]);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
+    // Each task's lines belong to its box, which a screen reader names after the task.
+    TEdit* const boxes[] = {Edit1, Edit2, Edit3};
+    for (const TLineSlot& slot : LineSlots)
+        if (TLabel* line = this->*slot.Member) line->SetLabelFor(boxes[slot.Task]);
 
     if (Lesson_.HasCodesButton) {
         Button1 = new TButton(client, "Button1", {408, 96, 75, 25}, QStringLiteral("Коды"));

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <cstdio>
+#include <memory>
 
 #include "platform/application.h"
 #include "platform/desktop_session.h"
+#include "platform/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
 #include "ui/text.h"
@@ -82,19 +84,26 @@ void TLintaro::DestroyWindows() {
 }
 
 int RunLintaro(int argc, char** argv) {
-    if (!platform::ChooseDesktopPlatform()) {
-        std::fprintf(stderr, "%s\n", platform::NoDesktopMessage);
+    platform::DropUnusableScaleFactors();
+    platform::RefuseSessionBusAutolaunch();
+    if (const QByteArray failure = platform::ChooseDesktopPlatform(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", failure.constData());
         return 1;
     }
     // Qt would take options such as -reverse or -stylesheet FILE from the
     // command line; the program takes none, so Qt sees its name alone.
     char* qtArguments[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     int qtArgumentCount = qtArguments[0] ? 1 : 0;
-    platform::TApplication application(qtArgumentCount, qtArguments);
-    const bool started = application.RunGuarded([&application] {
-        application.Initialize();
+    std::unique_ptr<platform::TApplication> application;
+    {
+        const platform::TPlatformStartGuard guard;
+        application = std::make_unique<platform::TApplication>(qtArgumentCount, qtArguments);
+    }
+    platform::WarnWithoutCyrillicFont();
+    const bool started = application->RunGuarded([&application] {
+        application->Initialize();
         TLintaro lintaro;
-        application.Run();
+        application->Run();
     });
     return started ? 0 : 1;
 }

@@ -28,6 +28,14 @@ void TAboutBox::BuildControls() {
     Comments = new TLabel(Panel1, QStringLiteral("Comments"), {8, 104, 201, 17},
                           QStringLiteral("Nine BASIC string functions, in Russian."), TFont{}, false);
     Comments->setWordWrap(true);
+    // A screen reader opening the box reads its labels of three words or more
+    // and skips the version line; told as the box's description, every line is heard.
+    QStringList lines;
+    for (TLabel* line : {ProductName, Version, Credits, Comments}) {
+        line->SetLabelFor(this);
+        lines.append(line->text());
+    }
+    setAccessibleDescription(lines.join(u'\n'));
 
     OKButton = new TButton(ClientArea(), QStringLiteral("OKButton"), {111, 180, 75, 25}, QStringLiteral("OK"));
     OKButton->SetDefault(true);

@@ -19,14 +19,12 @@ TForm9::TForm9() : TForm(QStringLiteral("Form9")) {
 void TForm9::BuildControls() {
     RTFLabel1 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel1"), {0, 0, 145, 17});
     RTFLabel1->SetRichText(CodeTableTitleRtf());
-    RTFLabel2 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel2"), {8, 24, 17, 193});
-    RTFLabel2->SetRichText(CodeTableColumnRtf(0));
-    RTFLabel3 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel3"), {40, 24, 25, 193});
-    RTFLabel3->SetRichText(CodeTableColumnRtf(1));
-    RTFLabel4 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel4"), {80, 24, 17, 193});
-    RTFLabel4->SetRichText(CodeTableColumnRtf(2));
-    RTFLabel5 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel5"), {112, 24, 33, 193});
-    RTFLabel5->SetRichText(CodeTableColumnRtf(3));
+    // The four columns are drawn apart and read as one table, row by row.
+    Table = new TTextGrid(ClientArea(), QStringLiteral("Table"), {0, 0, 146, 213});
+    RTFLabel2 = Table->AddColumn(QStringLiteral("RTFLabel2"), {8, 24, 17, 193}, CodeTableColumnRtf(0));
+    RTFLabel3 = Table->AddColumn(QStringLiteral("RTFLabel3"), {40, 24, 25, 193}, CodeTableColumnRtf(1));
+    RTFLabel4 = Table->AddColumn(QStringLiteral("RTFLabel4"), {80, 24, 17, 193}, CodeTableColumnRtf(2));
+    RTFLabel5 = Table->AddColumn(QStringLiteral("RTFLabel5"), {112, 24, 33, 193}, CodeTableColumnRtf(3));
 }
 
 }  // namespace lintaro::ui

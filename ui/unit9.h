@@ -2,6 +2,7 @@
 
 #include "platform/form.h"
 #include "platform/rtf_label.h"
+#include "platform/text_grid.h"
 
 namespace lintaro::ui {
 
@@ -13,6 +14,7 @@ public:
     TForm9();
 
     platform::TRTFLabel* RTFLabel1 = nullptr;
+    platform::TTextGrid* Table = nullptr;  // holds the four columns
     platform::TRTFLabel* RTFLabel2 = nullptr;
     platform::TRTFLabel* RTFLabel3 = nullptr;
     platform::TRTFLabel* RTFLabel4 = nullptr;

@@ -86,6 +86,52 @@ BENCHMARK(ReadRepeatedDescriptions)->Arg(1 << 20)->Unit(benchmark::kMillisecond)
 void ReadLongFontName(benchmark::State& state) { ReadLarge(state, LongFontName(state.range(0))); }
 BENCHMARK(ReadLongFontName)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+// Tables of a growing number of entries of one shape, then a line of text
+// in every tenth face or colour: the time per byte stays the same when
+// nothing costs more as the table grows. Fonts: names of 300 bytes, or one
+// font whose name is as long as the hundred thousand others together.
+std::string FontTable(std::size_t fonts, std::size_t nameBytes) {
+    const std::string name(nameBytes, 'n');
+    std::string rtf = R"({\rtf1\ansi{\fonttbl)";
+    for (std::size_t i = 0; i < fonts; ++i) rtf += R"({\f)" + std::to_string(i) + R"(\fcharset204 )" + name + ";}";
+    rtf += "}";
+    for (std::size_t i = 0; i < fonts; i += 10) rtf += R"(\f)" + std::to_string(i) + R"( \'cf\'f0\'e8\'e2\'e5\'f2\par)";
+    return rtf + "}";
+}
+
+std::string ColorTable(std::size_t colors) {
+    std::string rtf = R"({\rtf1\ansi{\colortbl;)";
+    for (std::size_t i = 0; i < colors; ++i) rtf += R"(\red)" + std::to_string(i % 256) + R"(\green7\blue9;)";
+    rtf += "}";
+    for (std::size_t i = 1; i <= colors; i += 10) rtf += R"(\cf)" + std::to_string(i) + R"( colour\par)";
+    return rtf + "}";
+}
+
+void ReadFontTable(benchmark::State& state) {
+    ReadLarge(state, FontTable(std::size_t(state.range(0)), std::size_t(state.range(1))));
+}
+BENCHMARK(ReadFontTable)
+    ->ArgNames({"fonts", "name"})
+    ->Args({1'000, 300})
+    ->Args({10'000, 300})
+    ->Args({100'000, 300})
+    ->Args({1, 30'000'000})
+    ->Unit(benchmark::kMillisecond);
+
+void ReadColorTable(benchmark::State& state) { ReadLarge(state, ColorTable(std::size_t(state.range(0)))); }
+BENCHMARK(ReadColorTable)->ArgName("colours")->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Groups nested 8 MB deep: opened and never closed, as a truncated or hostile
+// document may be, with nothing in them or with every one changing a property.
+std::string NestedGroups(bool changing) {
+    std::string rtf = R"({\rtf1\ansi )";
+    while (rtf.size() < 8'000'000) rtf += changing ? R"({\b{\b0)" : "{";
+    return rtf + " deep";
+}
+
+void ReadNestedGroups(benchmark::State& state) { ReadLarge(state, NestedGroups(state.range(0) != 0)); }
+BENCHMARK(ReadNestedGroups)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Writing a document whose every run has a face of its own, as a read document may.
 void WriteManyFaces(benchmark::State& state) {
     lintaro::rtf::TDocument document{{{}}};
@@ -112,6 +158,24 @@ void LayOutLongParagraph(benchmark::State& state) {
     }
 }
 BENCHMARK(LayOutLongParagraph)->ArgName("one_word")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One paragraph of pairs of a word and a run of blanks whose face (argument
+// 0) or size (1) no word has: the blanks' metrics come from their own font.
+void LayOutBlanksInAnotherFont(benchmark::State& state) {
+    const std::string pair = state.range(0) == 0 ? R"(\f0 ab\f1    )" : R"(\fs20 ab\fs40    )";
+    std::string rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Courier New;}}\f0 )";
+    for (int i = 0; i < state.range(1); ++i) rtf += pair;
+    rtf += "}";
+    lintaro::platform::TRTFLabel label(nullptr, QStringLiteral("RTFLabel1"), {16, 16, 465, 81});
+    for (auto _ : state) {
+        label.SetRichText(rtf);
+        benchmark::DoNotOptimize(label.VisibleLines());
+    }
+}
+BENCHMARK(LayOutBlanksInAnotherFont)
+    ->ArgNames({"size", "pairs"})
+    ->ArgsProduct({{0, 1}, {2'000, 20'000}})
+    ->Unit(benchmark::kMillisecond);
 
 // Painting the laid-out label, which reads and lays out nothing.
 void PaintDescription(benchmark::State& state) {

@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "platform/controls.h"
+#include "platform/text_boundaries.h"
+#include "platform/text_grid.h"
 #include "platform/form.h"
 #include "platform/rtf_label.h"
 #include "support/print_to.h"
@@ -47,23 +49,212 @@ TEST_F(AccessibilityTest, RichTextLabelReadsAsItsParagraphsOneLineEachWithBlanks
     }
 }
 
-TEST_F(AccessibilityTest, StaticTextKeepsItsNameAndOffersWhatItShowsAsTextAndDescription) {
+constexpr QAccessible::TextBoundaryType EveryBoundary[] = {
+    QAccessible::CharBoundary, QAccessible::WordBoundary,      QAccessible::SentenceBoundary,
+    QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary};
+
+// Every question at every offset, in and around the text: each answer is a
+// stretch of the text itself, the stretch at an offset holds it, and the
+// stretches after one another from the start give back the whole text.
+void ExpectEveryQuestionAnswered(QAccessibleTextInterface* text, const QString& content) {
+    ASSERT_EQ(text->text(0, text->characterCount()), content);
+    const int length = int(content.size());
+    for (QAccessible::TextBoundaryType type : EveryBoundary) {
+        SCOPED_TRACE(testing::Message() << "boundary " << int(type));
+        for (int offset = -1; offset <= length + 1; ++offset) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset);
+            int start = -2, end = -2;
+            for (const auto& ask : {&QAccessibleTextInterface::textBeforeOffset,
+                                    &QAccessibleTextInterface::textAtOffset,
+                                    &QAccessibleTextInterface::textAfterOffset}) {
+                const QString piece = (text->*ask)(offset, type, &start, &end);
+                if (start < 0) {
+                    EXPECT_EQ(end, start);
+                    EXPECT_TRUE(piece.isEmpty());
+                    continue;
+                }
+                EXPECT_LE(start, end);
+                EXPECT_LE(end, length);
+                EXPECT_EQ(piece, content.mid(start, end - start));
+            }
+            text->textAtOffset(offset, type, &start, &end);
+            if (offset >= 0 && offset < length) {
+                EXPECT_TRUE(start <= offset && offset < end) << start << ", " << end;
+            }
+        }
+        QString joined;
+        int start = 0, end = 0;
+        for (QString piece = text->textAtOffset(0, type, &start, &end); start >= 0 && end > start;
+             piece = text->textAfterOffset(start, type, &start, &end))
+            joined += piece;
+        EXPECT_EQ(joined, content);
+    }
+}
+
+// Where Qt 6.4's own code never returned: a word asked for at offset 0 of a
+// text that starts with neither a letter nor a digit.
+const char* const Contents[] = {"\"ВИ\"", "\"", "   abc", "a, b.", "", "ИНФОРМАТИКА", "ab\n  cd\n\nef"};
+
+TEST_F(AccessibilityTest, AnswerBoxAnswersEveryTextQuestionForAnyContent) {
+    auto* edit = new TEdit(Form.ClientArea(), QStringLiteral("Edit1"), {0, 0, 120, 21}, TFont{});
+    for (const char* content : Contents) {
+        SCOPED_TRACE(content);
+        if (QString::fromUtf8(content).contains(u'\n')) continue;  // one line only
+        edit->setText(QString::fromUtf8(content));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::EditableText);
+        ASSERT_NE(iface->editableTextInterface(), nullptr) << "Qt's own editing stays";
+        ExpectEveryQuestionAnswered(iface->textInterface(), edit->text());
+    }
+}
+
+TEST_F(AccessibilityTest, ReadOnlyTextsAnswerEveryTextQuestionForAnyContent) {
+    auto* label = new TRTFLabel(Form.ClientArea(), QStringLiteral("RTFLabel1"), {0, 0, 200, 100});
+    auto* cell = new TStaticText(Form.ClientArea(), QStringLiteral("StaticText1"), {0, 120, 100, 25}, TFont{});
+    for (const char* content : Contents) {
+        SCOPED_TRACE(content);
+        std::string rtf = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 )";
+        for (QChar c : QString::fromUtf8(content))
+            rtf += c == u'\n' ? std::string("\\par ")
+                   : c.unicode() < 128 ? std::string(1, char(c.unicode()))
+                                       : "\\u" + std::to_string(c.unicode()) + "?";
+        label->SetRichText(rtf + "}");
+        ExpectEveryQuestionAnswered(QAccessible::queryAccessibleInterface(label)->textInterface(),
+                                    QString::fromUtf8(content));
+        if (QString::fromUtf8(content).contains(u'\n')) continue;
+        cell->SetCaption(QString::fromUtf8(content));
+        ExpectEveryQuestionAnswered(QAccessible::queryAccessibleInterface(cell)->textInterface(),
+                                    QString::fromUtf8(content));
+    }
+}
+
+// Flat review reads a text where its characters are: each drawn character has
+// a box on the screen inside its control, and the point in that box names it.
+void ExpectCharactersWhereDrawn(QWidget* widget, int drawnCount) {
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(widget)->textInterface();
+    const QRect onScreen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (int offset = 0; offset < drawnCount; ++offset) {
+        SCOPED_TRACE(offset);
+        const QRect box = text->characterRect(offset);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_TRUE(onScreen.contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_EQ(text->offsetAtPoint(box.center()), offset);
+        if (offset > 0) {
+            EXPECT_GE(box.left(), text->characterRect(offset - 1).left());
+        }
+    }
+}
+
+TEST_F(AccessibilityTest, GradeCellsAndDocumentsReportWhereTheirCharactersAreDrawn) {
+    Form.SetClientSize(300, 200);
+    auto* cell = new TStaticText(Form.ClientArea(), QStringLiteral("StaticText10"), {40, 150, 40, 25}, TFont{});
+    cell->SetCaption(QStringLiteral("3,5"));
+    auto* label = new TRTFLabel(Form.ClientArea(), QStringLiteral("RTFLabel1"), {10, 10, 120, 60});
+    label->SetRichText(R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 one two three four five six seven\par end})");
+    Form.Show();
+    ExpectCharactersWhereDrawn(cell, 3);
+    ExpectCharactersWhereDrawn(label, 10);
+
+    // Lines are read as drawn: the first paragraph wraps.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(label)->textInterface();
+    const QStringList drawn = label->VisibleLines();
+    ASSERT_GE(drawn.size(), 3);
+    int start = 0, end = 0;
+    QStringList read;
+    for (QString line = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end); start >= 0;
+         line = text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end))
+        read.append(line.chopped(line.endsWith(u'\n') ? 1 : 0));
+    EXPECT_EQ(read, drawn);
+    EXPECT_TRUE(text->characterRect(int(label->PlainText().indexOf(u'\n'))).isEmpty()) << "a line break is not drawn";
+}
+
+TEST_F(AccessibilityTest, TextGridIsATableOfTheColumnsLinesWhereTheyAreDrawn) {
+    Form.SetClientSize(200, 100);
+    auto* grid = new TTextGrid(Form.ClientArea(), QStringLiteral("Table"), {0, 0, 200, 100});
+    const std::string letters = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 A\par B\par C})";
+    const std::string codes = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 65\par 66\par 67})";
+    TRTFLabel* left = grid->AddColumn(QStringLiteral("Letters"), {8, 4, 20, 60}, letters);
+    grid->AddColumn(QStringLiteral("Codes"), {40, 4, 30, 60}, codes);
+    Form.Show();
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->columnCount(), 2);
+    ASSERT_EQ(iface->childCount(), 6) << "the cells, not the columns";
+    QStringList rowByRow;
+    for (int index = 0; index < iface->childCount(); ++index) rowByRow.append(iface->child(index)->text(QAccessible::Name));
+    EXPECT_EQ(rowByRow, QStringList({"A", "65", "B", "66", "C", "67"}));
+
+    QAccessibleInterface* b = table->cellAt(1, 0);
+    EXPECT_EQ(b->role(), QAccessible::Cell);
+    EXPECT_EQ(b->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(b->parent(), iface);
+    EXPECT_EQ(iface->indexOfChild(b), 2);
+    const QRect box = b->textInterface()->characterRect(0);
+    EXPECT_EQ(box, left->CharacterRect(2).translated(left->mapToGlobal(QPoint(0, 0))));
+    EXPECT_EQ(iface->childAt(box.center().x(), box.center().y()), b);
+    EXPECT_EQ(table->cellAt(1, 1)->rect().top(), b->rect().top()) << "a row's cells stand on one line";
+    ExpectEveryQuestionAnswered(b->textInterface(), QStringLiteral("B"));
+}
+
+// The pieces a screen reader speaks when it moves by word or by line.
+TEST(TextBoundaries, WordsRunFromALetterOrDigitToTheNextWordAndLinesAreTheDrawnOnes) {
+    const struct {
+        const char* Text;
+        int Offset;
+        QAccessible::TextBoundaryType Type;
+        const char* At;
+        int Start, End;
+        const char* After;
+    } cases[] = {
+        {"\"ВИ\"", 0, QAccessible::WordBoundary, "\"", 0, 1, "ВИ\""},
+        {"\"ВИ\"", 2, QAccessible::WordBoundary, "ВИ\"", 1, 4, ""},
+        {"\"ВИ\"", 4, QAccessible::WordBoundary, "ВИ\"", 1, 4, ""},
+        {"\"ВИ\"", 4, QAccessible::CharBoundary, "", 4, 4, ""},
+        {"   abc", 1, QAccessible::WordBoundary, "   ", 0, 3, "abc"},
+        {"a, b.", 0, QAccessible::WordBoundary, "a, ", 0, 3, "b."},
+        {"a, b.", 2, QAccessible::CharBoundary, " ", 2, 3, "b"},
+        {"", 0, QAccessible::WordBoundary, "", 0, 0, ""},
+        {"ab\ncd", 1, QAccessible::LineBoundary, "ab\n", 0, 3, "cd"},
+        {"ab\ncd", 4, QAccessible::ParagraphBoundary, "cd", 3, 5, ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.Text << " at " << row.Offset);
+        const TTextBoundaries boundaries(QString::fromUtf8(row.Text));
+        const TTextRange at = boundaries.At(row.Offset, row.Type);
+        EXPECT_EQ(at.Text, QString::fromUtf8(row.At));
+        EXPECT_EQ(at.Start, row.Start);
+        EXPECT_EQ(at.End, row.End);
+        EXPECT_EQ(boundaries.After(row.Offset, row.Type).Text, QString::fromUtf8(row.After));
+    }
+    // Drawn lines divide a paragraph that wraps.
+    const TTextBoundaries wrapped(QStringLiteral("one two three"), {0, 8});
+    EXPECT_EQ(wrapped.At(9, QAccessible::LineBoundary).Text, QStringLiteral("three"));
+    EXPECT_EQ(wrapped.Before(9, QAccessible::LineBoundary).Text, QStringLiteral("one two "));
+    EXPECT_EQ(wrapped.At(9, QAccessible::ParagraphBoundary).Text, QStringLiteral("one two three"));
+}
+
+TEST_F(AccessibilityTest, StaticTextIsNamedByWhatItIsForAndWhatItShows) {
     auto* cell = new TStaticText(Form.ClientArea(), QStringLiteral("StaticText1"), {40, 192, 25, 25}, TFont{});
     cell->setAccessibleName(QStringLiteral("Оценка LEN( )"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(cell);
     ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( )"));
     EXPECT_EQ(WholeText(iface), QString());
 
-    cell->SetCaption(QStringLiteral("4"));
-    EXPECT_EQ(cell->text(), QStringLiteral("4"));
-    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( )"));
-    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("4"));
-    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("4"));
-    EXPECT_EQ(WholeText(iface), QStringLiteral("4"));
-
-    cell->SetCaption(QStringLiteral("3,5"));
-    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("3,5"));
-    EXPECT_EQ(WholeText(iface), QStringLiteral("3,5"));
+    for (const QString shown : {QStringLiteral("4"), QStringLiteral("3,5")}) {
+        cell->SetCaption(shown);
+        EXPECT_EQ(cell->text(), shown);
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( ): ") + shown);
+        EXPECT_EQ(iface->text(QAccessible::Value), shown);
+        EXPECT_EQ(iface->text(QAccessible::Description), QString()) << "the grade is not spoken twice";
+        EXPECT_EQ(WholeText(iface), shown);
+    }
 }
 
 TEST_F(AccessibilityTest, FormIsAWindowOrADialogAndModalOnlyWhileShownModally) {

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """One learner's walk through Lintaro with nothing but the accessibility bus,
 as a screen reader would take it: every text of the main window and of the LEN
-lesson is read and compared with what the windows show, the LEN lesson is
-answered and closed, its grade and the average are read and heard, the About
-box and the code table are reported modal, a row of the code table is read.
+lesson is read and compared with what the windows show, every text question is
+asked of the description and of an answer box holding awkward texts, the task
+lines are found tied to their boxes, the LEN lesson is answered and closed, its
+grade and the average are read and heard, the About box and the code table are
+reported modal, the About box's lines are its description, and the code table
+is read as a table, row by row.
 
 Usage: screen_reader_walk.py PROGRAM [--dump FILE]
 With --dump, the main window's tree before and after the graded lesson, and
@@ -38,10 +41,10 @@ def main_window_rows(grade, average):
     for caption in CAPTIONS:
         shown = grade if caption == "LEN( )" else ""
         rows += [("push button", caption, "", None),
-                 ("label", "Оценка " + caption, shown, shown)]
+                 ("label", "Оценка " + caption + (": " + shown if shown else ""), "", shown)]
     rows += [("label", "Оценка", "", None)] * 3
     rows += [("label", "Средняя оценка равна  ", "", None),
-             ("label", "Средняя оценка", average, average),
+             ("label", "Средняя оценка" + (": " + average if average else ""), "", average),
              ("menu item", "Файл", "", None),
              ("menu item", "О программе...", "", None),
              ("menu item", "Выход", "", None)]
@@ -236,6 +239,14 @@ class Reader:
                 rows.append(row)
         return rows
 
+    def labelled(self, obj):
+        """The objects obj is a label for (AT-SPI's label-for relation)."""
+        targets = []
+        for relation in obj.getRelationSet():
+            if relation.getRelationType() == self.pyatspi.RELATION_LABEL_FOR:
+                targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+        return targets
+
     def press(self, obj):
         action = obj.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
@@ -287,6 +298,26 @@ def compare_rows(what, actual, expected):
     raise Failure("\n".join(lines))
 
 
+# Contents that start with neither a letter nor a digit, on which Qt 6.4's own
+# boundary code never returned, and a few around them.
+PROBE_CONTENTS = ['"ВИ"', '"', "   abc", "a, b.", ""]
+
+
+def ask_every_boundary(reader, obj):
+    """Every AT-SPI text question (each boundary, before, at and after every
+    offset) over the bus, as screen readers ask while the caret moves; each
+    must be answered, with a stretch of the object's own text."""
+    text = obj.queryText()
+    content = text.getText(0, -1)
+    for boundary in range(7):  # ATSPI_TEXT_BOUNDARY_CHAR … LINE_END
+        for offset in range(-1, len(content) + 2):
+            for ask in (text.getTextBeforeOffset, text.getTextAtOffset, text.getTextAfterOffset):
+                piece, start, end = ask(offset, boundary)
+                check(start < 0 or piece == content[start:end],
+                      "%r: %s(%d, %d) gave %r at %d..%d" % (content, ask.__name__, offset, boundary, piece, start, end))
+    return content
+
+
 def close_through_window_manager(session, reader, caption):
     """Asks the window manager to close the window with this caption, as its
     close button and Alt+F4 do; the window is listed once the manager has taken it."""
@@ -306,6 +337,23 @@ def walk(session, reader, dump_lines):
     compare_rows("LEN lesson", reader.text_rows(lesson), LEN_LESSON_ROWS)
     check(not reader.modal(lesson), "the lesson window is reported modal")
     edits = [obj for obj in reader.descendants(lesson) if obj.getRoleName() == "text"]
+    ask_every_boundary(reader, reader.find(lesson, "label", LEN_DESCRIPTION))
+    # Each task's lines belong to its box, so that a screen reader does not read
+    # them on their own when the lesson opens; the box keeps the task's name.
+    task_lines = [obj for obj in reader.descendants(lesson)
+                  if obj.getRoleName() == "label" and obj.name != LEN_DESCRIPTION]
+    check(len(task_lines) == 11, "the LEN lesson shows %d task lines, expected 11" % len(task_lines))
+    for line in task_lines:
+        targets = reader.labelled(line)
+        check(len(targets) == 1 and targets[0].getRoleName() == "text" and targets[0].name.startswith("Задание"),
+              "task line %r belongs to %r" % (line.name, [target.name for target in targets]))
+    for edit in edits:
+        check(not any(relation.getRelationType() == reader.pyatspi.RELATION_LABELLED_BY
+                      for relation in edit.getRelationSet()), "%r names a label in place of its task" % edit.name)
+    for content in PROBE_CONTENTS:
+        check(edits[0].queryEditableText().setTextContents(content), "%r refused its text" % edits[0].name)
+        reader.wait_for(lambda: reader.text_of(edits[0]) == content, "the text %r in the first edit" % content)
+        ask_every_boundary(reader, edits[0])
     for edit, answer in zip(edits, LEN_ANSWERS):
         check(edit.queryEditableText().setTextContents(answer), "%r refused its text" % edit.name)
     reader.wait_for(lambda: [reader.text_of(edit) for edit in edits] == LEN_ANSWERS, "the answers in the edits")
@@ -314,11 +362,12 @@ def walk(session, reader, dump_lines):
     # Closing grades it: the cell and the average are read, and their change is heard.
     close_through_window_manager(session, reader, "LEN( )")
     reader.window("LEN( )", showing=False)
-    cell = reader.find(main, "label", "Оценка LEN( )")
-    average = reader.find(main, "label", "Средняя оценка")
+    cell = reader.wait_for(lambda: reader.find(main, "label", "Оценка LEN( ): 4"), "the cell named with its grade")
+    average = reader.wait_for(lambda: reader.find(main, "label", "Средняя оценка: 4.0"), "the average named with it")
     reader.wait_for(lambda: reader.text_of(cell) == "4" and reader.text_of(average) == "4.0",
                     "the grade 4 and the average 4.0")
-    reader.wait_for(lambda: ("Оценка LEN( )", "4") in reader.inserted and ("Средняя оценка", "4.0") in reader.inserted,
+    reader.wait_for(lambda: [text for name, text in reader.inserted if name.startswith("Оценка LEN( )")] == ["4"] and
+                    [text for name, text in reader.inserted if name.startswith("Средняя оценка")] == ["4.0"],
                     "the cells' texts to change")
     reader.wait_for(lambda: "Оценка LEN( ) 4. Средняя оценка 4.0" in reader.notifications,
                     "the grade and the average to be announced")
@@ -329,8 +378,11 @@ def walk(session, reader, dump_lines):
     reader.press_without_waiting(reader.find(main, "menu item", "О программе..."))
     about = reader.window("About")
     check(reader.modal(about), "the About box is not reported modal")
-    reader.find(about, "label", "Product Name: Lintaro")
-    reader.find(about, "label", "Version: 1.0")
+    lines = ["Product Name: Lintaro", "Version: 1.0", "Made by the Lintaro developers.",
+             "Nine BASIC string functions, in Russian."]
+    for line in lines:
+        check(reader.labelled(reader.find(about, "label", line)) == [about], "%r is not the About box's own" % line)
+    check(about.description == "\n".join(lines), "the About box is described as %r" % about.description)
     reader.press(reader.find(about, "push button", "OK"))
     reader.window("About", showing=False)
 
@@ -340,13 +392,24 @@ def walk(session, reader, dump_lines):
     reader.press(reader.find(chr_lesson, "push button", "Коды"))
     table = reader.window("Коды  символов")
     check(reader.modal(table), "the code table is not reported modal")
-    texts = [reader.text_of(obj) for obj in reader.descendants(table) if reader.text_of(obj) is not None]
-    check(len(texts) == 5, "the code table shows %d texts, expected a title and four columns" % len(texts))
-    check(texts[0].split("\n")[0] == "Коды символов", "the code table's title reads %r" % texts[0])
-    first_row = [column.split("\n")[0] for column in texts[1:]]
-    check(first_row == ["A", "65", "N", "78"], "the code table's first row reads %r" % first_row)
-    last_row = [column.split("\n")[12] for column in texts[1:]]
-    check(last_row == ["M", "77", "Z", "90"], "the code table's last row reads %r" % last_row)
+    grids = [obj for obj in reader.descendants(table) if obj.getRoleName() == "table"]
+    check(len(grids) == 1, "the code table window holds %d tables, expected one" % len(grids))
+    grid = grids[0].queryTable()
+    check((grid.nRows, grid.nColumns) == (13, 4), "the code table is %d x %d" % (grid.nRows, grid.nColumns))
+
+    def row(number):
+        return [reader.text_of(grid.getAccessibleAt(number, column)) for column in range(4)]
+    for number, expected in ((0, ["A", "65", "N", "78"]), (10, ["K", "75", "X", "88"]), (12, ["M", "77", "Z", "90"])):
+        check(row(number) == expected, "the code table's row %d reads %r" % (number, row(number)))
+    # Each cell is read where it is drawn, so flat review reads the rows as shown.
+    k, code = grid.getAccessibleAt(10, 0), grid.getAccessibleAt(10, 1)
+    k_box = k.queryText().getCharacterExtents(0, reader.pyatspi.DESKTOP_COORDS)
+    code_box = code.queryText().getCharacterExtents(0, reader.pyatspi.DESKTOP_COORDS)
+    check(k_box[2] > 0 and k_box[3] > 0 and abs(k_box[1] - code_box[1]) <= 1 and code_box[0] > k_box[0],
+          "K is drawn at %r, its code at %r" % (k_box, code_box))
+    texts = [reader.text_of(obj) for obj in reader.descendants(table)
+             if obj.getRoleName() != "table cell" and reader.text_of(obj) is not None]
+    check(texts == ["Коды символов\n"], "outside the table the code table window reads %r" % texts)
     close_through_window_manager(session, reader, "Коды  символов")
     reader.window("Коды  символов", showing=False)
     check(not reader.modal(table), "the closed code table is still reported modal")

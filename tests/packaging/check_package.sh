@@ -43,6 +43,7 @@ depends=$(field Depends)
 for dependency in fonts-liberation2 libqt6widgets6 libc6; do
   [[ ", $depends," == *", $dependency"[\ ,]* ]] || fail "Depends lacks $dependency: $depends"
 done
+[[ $(field Recommends) == qt6-wayland ]] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 expected=(

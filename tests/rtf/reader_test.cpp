@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rtf/reader.h"
+#include "rtf/writer.h"
 #include "tests/rtf/document_notation.h"
 
 namespace lintaro::rtf {
@@ -43,6 +44,8 @@ const TReadCase ControlWordCases[] = {
     {"Western font decodes through Windows-1252", R"(\f0\'e0\'80)", {R"(ql <>"à€")"}},
     {"Symbol font: 0xA3 is less-or-equal, digits stay digits", R"(\f2\'a3255.)",
      {R"(ql <font=Symbol cs=2>"≤255.")"}},
+    {"Symbol font: escaped characters are bytes of the font too, so \\\\ is 0x5C, therefore", R"(\f2\\\{\})",
+     {R"(ql <font=Symbol cs=2>"∴{}")"}},
     {"alignment and pard", R"(\qc c\par\qr r\par\qj j\par\pard l\par\qc\ql l2\par)",
      {R"(qc <>"c")", R"(qr <>"r")", R"(qj <>"j")", R"(ql <>"l")", R"(ql <>"l2")"}},
     {"line, tab, non-breaking blank and escaped characters", R"(a\line b\tab c\~d\\\{\})",
@@ -53,6 +56,8 @@ const TReadCase ControlWordCases[] = {
      {"ql <>\"\uF0B7\U0001F600\""}},
     {"groups restore the outer format", R"({\b\cf1 inner}outer{\i{\ul deep}mid}end)",
      {R"(ql <b rgb=0,0,255>"inner" <>"outer" <i ul>"deep" <i>"mid" <>"end")"}},
+    {"braces with no change between them each close one group", R"({\b{{{\i a}b}c}d}e{{\b{{\i{{x}y}z}w}v}u}t)",
+     {R"(ql <b i>"a" <b>"bcd" <>"e" <b i>"xyz" <b>"wv" <>"ut")"}},
     {"ignorable and known destinations are skipped",
      R"({\*\generator Writer;}{\stylesheet{\s0 Normal;}}{\info{\title T}}a{\*\unknown {nested} x}b)"
      R"({\pict\wmetafile8 0102}{\fldinst HYPERLINK}c)",
@@ -159,8 +164,14 @@ TEST(RtfReader, DeepNestingNeedsNoDeepStack) {
     constexpr int Depth = 100'000;
     const std::string rtf = std::string(Depth, '{') + R"(\b deep)" + std::string(Depth, '}') + " shallow";
     EXPECT_EQ(Describe(ReadRtf(rtf)), (std::vector<std::string>{R"(ql <font= b>"deep" <font=>" shallow")"}));
+
+    std::string changing;
+    for (int i = 0; i < Depth; ++i) changing += R"({\b{\b0 )";
+    changing += "deep}odd" + std::string(2 * Depth - 1, '}') + " shallow";
+    EXPECT_EQ(Describe(ReadRtf(changing)), (std::vector<std::string>{R"(ql <font=>"deep" <font= b>"odd" <font=>" shallow")"}));
 }
 
+// Each input reads without fault, and what is read writes and reads back the same.
 TEST(RtfReader, BinaryGarbageAndFoundRegressions) {
     std::string everyByte;
     for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
@@ -174,6 +185,7 @@ TEST(RtfReader, BinaryGarbageAndFoundRegressions) {
         for (const TParagraph& paragraph : document.Paragraphs) {
             EXPECT_LE(paragraph.Text().size(), 3 * input.size());
         }
+        EXPECT_EQ(ReadRtf(WriteRtf(document)), document) << input;
     }
 }
 

@@ -47,7 +47,7 @@ TEST(RtfRoundTrip, WhatIsWrittenReadsBackTheSame) {
             {{"{braces} \\ back\ttab\u2028line\u00A0nbsp\u2011hyphen — \U0001F600", Plain},
              {"Привет, №1 «ё»", {.Font = Cyrillic}},
              {"Ж in a Western face", {.Font = Western, .Bold = true}},
-             {"≤αΩ∞ 255.", {.Font = Symbol}},
+             {"≤αΩ∞ 255. ∴{} \\", {.Font = Symbol}},
              {"€ é ÿ", {.Font = WesternArial}},
              {"Ё", {.Font = CyrillicArial}}},
             Plain}}}},

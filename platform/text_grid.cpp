@@ -1,0 +1,27 @@
+#include "platform/text_grid.h"
+
+#include <algorithm>
+
+namespace lintaro::platform {
+
+TTextGrid::TTextGrid(QWidget* parent, const QString& name, TBounds bounds) : QWidget(parent) {
+    setObjectName(name);
+    setGeometry(bounds.Rect());
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+TRTFLabel* TTextGrid::AddColumn(const QString& name, TBounds bounds, std::string rtf) {
+    auto* column = new TRTFLabel(this, name, bounds);
+    column->SetRichText(std::move(rtf));
+    Columns_.append(column);
+    return column;
+}
+
+int TTextGrid::RowCount() const {
+    qsizetype rows = 0;
+    for (const TRTFLabel* column : Columns_) rows = std::max(rows, column->PlainText().split(u'\n').size());
+    return int(rows);
+}
+
+}  // namespace lintaro::platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "platform/graphics.h"
+#include "platform/rtf_label.h"
+
+namespace lintaro::platform {
+
+// Columns of text drawn side by side, one RTF label per column, that screen
+// readers take as one table: the cell in row r, column c is line r of column
+// c. It draws nothing itself; its columns are its children and draw as they
+// would on its parent.
+class TTextGrid : public QWidget {
+    Q_OBJECT
+public:
+    TTextGrid(QWidget* parent, const QString& name, TBounds bounds);
+
+    // A column at bounds inside the grid, reading rtf.
+    TRTFLabel* AddColumn(const QString& name, TBounds bounds, std::string rtf);
+    const QList<TRTFLabel*>& Columns() const { return Columns_; }
+    // The most lines any column has.
+    int RowCount() const;
+
+private:
+    QList<TRTFLabel*> Columns_;
+};
+
+}  // namespace lintaro::platform
