@@ -247,7 +247,7 @@ TEST_F(AccessibilityTest, StaticTextIsNamedByWhatItIsForAndWhatItShows) {
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( )"));
     EXPECT_EQ(WholeText(iface), QString());
 
-    for (const QString shown : {QStringLiteral("4"), QStringLiteral("3,5")}) {
+    for (const QString& shown : {QStringLiteral("4"), QStringLiteral("3,5")}) {
         cell->SetCaption(shown);
         EXPECT_EQ(cell->text(), shown);
         EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( ): ") + shown);
