@@ -36,14 +36,26 @@ class WindowManagerExited(RuntimeError):
     """The window manager ended before it named itself."""
 
 
+def window_manager_name(env):
+    """The name the running window manager gives itself on env's display, or None."""
+    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
+    if "window id" not in check.stdout:
+        return None
+    window = check.stdout.split()[-1]
+    name = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], env=env, capture_output=True, text=True)
+    return name.stdout.partition("=")[2].strip().strip('"') or "(unnamed)"
+
+
 def wait_for_window_manager(env, timeout=10.0, process=None):
     """Waits, bounded, until a window manager has named itself on the root window
-    of env's display; with process, fails at once if that window manager ends first."""
+    of env's display; with process, fails at once if that window manager ends first,
+    naming any other window manager that holds the display."""
     def named():
         if process is not None and process.poll() is not None:
-            raise WindowManagerExited("the window manager ended with status %d" % process.returncode)
-        return b"window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                              capture_output=True).stdout
+            other = window_manager_name(env)
+            raise WindowManagerExited("the window manager ended with status %d%s" % (
+                process.returncode, "; %s already manages %s" % (other, env.get("DISPLAY")) if other else ""))
+        return window_manager_name(env) is not None
     waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
