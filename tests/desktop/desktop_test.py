@@ -9,12 +9,14 @@ from the accessibility bus.
 Checks that fail today under a set-up are listed in KNOWN_FAULTS with the
 reason, and run as expected failures there.
 
-Run: desktop_test.py SETUP PROGRAM [SCREENSHOT_DIR]
+Run: desktop_test.py SETUP PROGRAM [--screenshots DIR] [unittest arguments, such as -k PATTERN]
 """
 
+import argparse
 import glob
 import os
 import re
+import select
 import socket
 import subprocess
 import sys
@@ -28,6 +30,7 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import accessibility_bus  # noqa: E402
+import waiting  # noqa: E402
 import x_session  # noqa: E402
 
 SETUP = PROGRAM = SCREENSHOTS = None
@@ -147,7 +150,7 @@ class Desktop:
                 if not (found and authority) and compositor.poll() is not None:
                     return "ended"
                 return found and authority and (found.group(1), authority[0])
-            named = x_session.wait_until(x_display, "mutter's X server", TIMEOUT)
+            named = waiting.wait_until(x_display, "mutter's X server", TIMEOUT)
             if named != "ended":
                 break
             with open(log, encoding="utf-8", errors="replace") as text:
@@ -222,12 +225,38 @@ class Desktop:
             if READER:
                 READER.pump()
             if self.program is not None and self.program.poll() is not None:
-                raise AssertionError("the program ended with status %d while waiting for %s"
-                                     % (self.program.returncode, what))
-        try:
-            return x_session.wait_until(predicate, what, timeout, fd=self.x.fileno(), between=between)
-        except TimeoutError as timeout_error:
-            raise AssertionError(str(timeout_error)) from None
+                raise AssertionError("the program %s while waiting for %s" % (self.program.status(), what))
+        first_event = len(self.events)
+
+        def holds():
+            between()
+            return predicate()
+        return waiting.wait_until(holds, what, timeout, idle=self.idle, seen=lambda: self.report(first_event))
+
+    def idle(self, seconds):
+        select.select([self.x.fileno()], [], [], seconds)
+
+    def report(self, first_event=0):
+        """The windows shown, the X events since first_event and the program's state and output."""
+        windows = ", ".join("%r (0x%x)" % (name, window.id) for name, window in sorted(self.top_levels().items()))
+        lines = ["windows shown: %s" % (windows or "none"), "active: %r" % self.active_name()]
+        events = self.events[first_event:]
+        lines.append("X events meanwhile: %d%s" % (len(events), ", the last ones:" if events else ""))
+        lines += ["  " + self.describe(event) for event in events[-12:]]
+        if self.program is not None:
+            lines.append(self.program.report())
+        return "\n".join(lines)
+
+    def describe(self, event):
+        text = type(event).__name__
+        window = getattr(event, "window", None)
+        if window is not None and not isinstance(window, int):
+            text += " 0x%x" % window.id
+        if isinstance(event, xevent.PropertyNotify):
+            text += " " + self.x.get_atom_name(event.atom)
+        if isinstance(event, (xevent.KeyPress, xevent.KeyRelease)):
+            text += " key %d, state 0x%x" % (event.detail, event.state)
+        return text
 
     def window_object(self, window_id):
         return self.x.create_resource_object("window", window_id)
@@ -545,26 +574,19 @@ class RealDesktopTest(unittest.TestCase):
                            **env)
         self.desktop.drain()
         self.desktop.events.clear()
-        self.program = self.desktop.program = subprocess.Popen([PROGRAM] + list(arguments), env=environment,
-                                                               stderr=subprocess.PIPE)
-        self.addCleanup(self.stop_program)
+        self.program = self.desktop.program = waiting.WatchedProgram(
+            [PROGRAM] + list(arguments), os.path.join(self.desktop.runtime.name, "program.log"), env=environment)
+        self.addCleanup(self.program.stop)
         self.cells = None
         self.desktop.reports_active = self.reports_active
         self.main = self.desktop.window(MAIN, TIMEOUT)
         self.desktop.wait_active(MAIN, TIMEOUT)
         return self.main
 
-    def stop_program(self):
-        if self.program.poll() is None:
-            self.program.kill()
-        self.program.wait()
-        if not self.program.stderr.closed:
-            self.program.stderr.close()
-
     # --- what a screen reader reads
 
     def accessible_app(self):
-        return self.desktop.wait_for(lambda: READER.application(self.program.pid), "the program on the accessibility bus")
+        return self.desktop.wait_for(lambda: READER.application(self.program.process.pid), "the program on the accessibility bus")
 
     def grade_cells(self):
         """The nine grade cells and the average as accessible objects, found once per run."""
@@ -578,7 +600,7 @@ class RealDesktopTest(unittest.TestCase):
         return self.cells
 
     def reports_active(self, name):
-        app = READER.application(self.program.pid)
+        app = READER.application(self.program.process.pid)
         window = app and READER.window(app, name)
         return window is not None and READER.active(window)
 
@@ -974,7 +996,12 @@ def expect_known_faults(setup):
 
 
 if __name__ == "__main__":
-    SETUP, PROGRAM = sys.argv[1], sys.argv[2]
-    SCREENSHOTS = sys.argv[3] if len(sys.argv) > 3 else None
+    parser = argparse.ArgumentParser(description="The real program on a desktop of its own under one set-up; "
+                                                 "arguments after these go to unittest (-k PATTERN, a test's name).")
+    parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none"}))
+    parser.add_argument("program")
+    parser.add_argument("--screenshots", metavar="DIR", help="where the screenshots are written")
+    arguments, rest = parser.parse_known_args()
+    SETUP, PROGRAM, SCREENSHOTS = arguments.setup, arguments.program, arguments.screenshots
     expect_known_faults(SETUP)
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)

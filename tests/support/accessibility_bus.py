@@ -4,7 +4,7 @@ reader does. Nothing of the user's own buses is reached."""
 
 import subprocess
 
-import x_session
+import waiting
 
 
 def start(start, env, timeout=10.0):
@@ -27,7 +27,7 @@ def start(start, env, timeout=10.0):
         result = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
                                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, capture_output=True, text=True)
         return result.stdout.strip() if result.returncode == 0 else None
-    accessibility_bus = x_session.wait_until(bus_address, "the accessibility bus", timeout)
+    accessibility_bus = waiting.wait_until(bus_address, "the accessibility bus", timeout)
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                     "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:IsEnabled",
                     "variant:boolean:true"], env=env, check=True, capture_output=True)
@@ -39,5 +39,5 @@ def start(start, env, timeout=10.0):
                                  "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.atspi.Registry"],
                                 env=env, capture_output=True, text=True)
         return "boolean true" in result.stdout
-    x_session.wait_until(registry, "the accessibility registry", timeout)
+    waiting.wait_until(registry, "the accessibility registry", timeout)
     return accessibility_bus

@@ -6,27 +6,8 @@ import os
 import select
 import signal
 import subprocess
-import time
 
-
-def wait_until(predicate, what, timeout=15.0, fd=None, between=None):
-    """Returns predicate()'s first true value, checked again when fd becomes readable
-    (an X connection) or at the latest every 20 ms; between() runs before each check
-    (to take in queued events). Fails with what was awaited after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        if between is not None:
-            between()
-        value = predicate()
-        if value:
-            return value
-        left = deadline - time.monotonic()
-        if left <= 0:
-            raise TimeoutError("waited %.0f s for %s" % (timeout, what))
-        if fd is None:
-            time.sleep(min(left, 0.02))
-        else:
-            select.select([fd], [], [], min(left, 0.02))
+import waiting
 
 
 def start_xvfb(start, screen, *options, timeout=15):
@@ -73,20 +54,27 @@ class WindowManagerExited(RuntimeError):
     """The window manager ended before it named itself."""
 
 
-def window_manager_named(env):
-    """Whether a window manager has named itself on the root window of env's display."""
-    return b"window id" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                          capture_output=True).stdout
+def window_manager_name(env):
+    """The name the running window manager gives itself on env's display, or None."""
+    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
+    if "window id" not in check.stdout:
+        return None
+    window = check.stdout.split()[-1]
+    name = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], env=env, capture_output=True, text=True)
+    return name.stdout.partition("=")[2].strip().strip('"') or "(unnamed)"
 
 
 def wait_for_window_manager(env, timeout=10.0, process=None):
     """Waits, bounded, until a window manager has named itself on the root window
-    of env's display; with process, fails at once if that window manager ends first."""
+    of env's display; with process, fails at once if that window manager ends first,
+    naming any other window manager that holds the display."""
     def named():
         if process is not None and process.poll() is not None:
-            raise WindowManagerExited("the window manager ended with status %d" % process.returncode)
-        return window_manager_named(env)
-    wait_until(named, "the window manager", timeout)
+            other = window_manager_name(env)
+            raise WindowManagerExited("the window manager ended with status %d%s" % (
+                process.returncode, "; %s already manages %s" % (other, env.get("DISPLAY")) if other else ""))
+        return window_manager_name(env) is not None
+    waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
 # Under heavy load openbox now and then ends at once with status 1 and no
