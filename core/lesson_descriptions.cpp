@@ -67,7 +67,9 @@ TParagraph Result(const TDescriptionContent& content) {
     TParagraph paragraph{TAlignment::Left, {}, body};
     Append(paragraph.Runs, TimesRuns(Blanks(ExampleIndent) + VariableGetsValue(content.ResultVariable), body));
     Append(paragraph.Runs, TimesRuns(" ", value));
-    Append(paragraph.Runs, TimesRuns(" " + std::string(content.ResultValue), valueBold));
+    std::string resultValue = " ";
+    resultValue += content.ResultValue;
+    Append(paragraph.Runs, TimesRuns(resultValue, valueBold));
     Append(paragraph.Runs, TimesRuns(" .", fullStop));
     return paragraph;
 }

@@ -6,19 +6,13 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
+import waiting
 import x_session
 
 
-def _wait_until(predicate, what, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.02)
-    raise TimeoutError("waited %.0f s for %s" % (timeout, what))
+def _wait_until(predicate, what):
+    return waiting.wait_until(predicate, what, timeout=10.0)
 
 
 class DesktopSession:
@@ -52,21 +46,22 @@ class DesktopSession:
         self._processes.clear()
         shutil.rmtree(self._folder, ignore_errors=True)
 
-    def start_program(self, argv, extra_env, output=None):
-        """Starts argv with the session's environment and extra_env; its output goes
-        to the file object output, or where the test's own goes."""
-        env = dict(self.env, **extra_env)
-        return self._start(argv, env=env, keep_output=True, stdout=output, stderr=output)
+    def start_program(self, argv, extra_env, output_path=None):
+        """The program (or another process a suite watches), with its output kept in
+        output_path, by default in the session's folder, for reports."""
+        program = waiting.WatchedProgram(argv, output_path or os.path.join(self._folder, "program.log"),
+                                         env=dict(self.env, **extra_env), start_new_session=True)
+        self._processes.append(program.process)
+        return program
 
     def run(self, argv):
         return subprocess.run(argv, env=self.env, check=True, capture_output=True, text=True).stdout
 
-    def _start(self, argv, env=None, keep_output=False, **kwargs):
-        output = None if keep_output else subprocess.DEVNULL
+    def _start(self, argv, **kwargs):
         # Each in a session of its own: a helper that signals its process group
         # must not reach the test or the other servers.
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", output),
-                                   stderr=kwargs.pop("stderr", output), start_new_session=True, **kwargs)
+        process = subprocess.Popen(argv, env=self.env, stdout=kwargs.pop("stdout", subprocess.DEVNULL),
+                                   stderr=subprocess.DEVNULL, start_new_session=True, **kwargs)
         self._processes.append(process)
         return process
 

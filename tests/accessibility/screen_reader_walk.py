@@ -18,11 +18,11 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")]
 from desktop_session import DesktopSession  # noqa: E402
+import waiting  # noqa: E402
 
 TIMEOUT = 20.0
 
@@ -91,19 +91,50 @@ def check(condition, message):
 class Reader:
     """The screen reader's side: finds objects on the bus and waits for them."""
 
-    def __init__(self, program):
+    LISTENED = {"object:text-changed:insert", "object:state-changed:showing"}
+
+    def __init__(self, session):
         import pyatspi
         from gi.repository import GLib
         self.pyatspi = pyatspi
         self.GLib = GLib
         self.context = GLib.MainContext.default()
-        self.program = program
+        self.session = session
+        self.program = None
+        self.application = None
         self._bus = None  # a connection of our own for calls whose reply is not awaited
         self.inserted = []  # (object name, inserted text) of every text-changed:insert heard
         self.notifications = []  # names of the notifications shown
         pyatspi.Registry.registerEventListener(self._on_text_inserted, "object:text-changed:insert")
         pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
+        self.wait_for(self._listeners_registered, "the registry to list the reader's listeners")
+
+    # Qt 6.4's bridge asks the registry for its listeners when the program
+    # starts and subscribes to EventListenerRegistered 0.4-10 ms later; a
+    # listener registered in between is never learned, and its events are
+    # never sent (measured: one walk in ten on two loaded cores waited in vain
+    # for the announcement). Listeners the registry lists before the program
+    # starts are in the bridge's first answer, so the walk registers first.
+    def _listeners_registered(self):
+        from gi.repository import Gio
+        reply = self.bus().call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                     "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
+                                     Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000), None)
+        registered = {event.lower() for _, event in reply.unpack()[0]}
+        return {event.replace("-", "") for event in self.LISTENED} <= registered
+
+    def attach(self, program):
+        """Follows the program, once it has started after the listeners."""
+        self.program = program
         self.application = self.wait_for(self._find_application, "the program on the accessibility bus")
+
+    def bus(self):
+        from gi.repository import Gio
+        if self._bus is None:
+            self._bus = Gio.DBusConnection.new_for_address_sync(
+                self.session.accessibility_bus,
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        return self._bus
 
     # An event can name an object that is gone by the time it is read (a window
     # that closed); such an event tells nothing.
@@ -125,19 +156,33 @@ class Reader:
             pass
 
     def wait_for(self, probe, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while True:
+        def attempt():
             self.pump()
-            check(self.program.poll() is None, "the program ended while waiting for %s" % what)
+            if self.program is not None and self.program.poll() is not None:
+                raise Failure("the program ended while waiting for %s; %s" % (what, self.report()))
             try:
-                value = probe()
+                return probe()
             except Exception:  # an object that went away between two calls
-                value = None
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure("waited %.0f s for %s" % (timeout, what))
-            time.sleep(0.02)
+                return None
+        return waiting.wait_until(attempt, what, timeout, seen=self.report)
+
+    def report(self):
+        """What the reader has seen: the program's windows on the bus, the events heard, the program."""
+        lines = []
+        try:
+            if self.application is None:
+                lines.append("the program is not on the accessibility bus")
+            else:
+                windows = [self.application.getChildAtIndex(i) for i in range(self.application.childCount)]
+                lines.append("its windows: " + ", ".join(
+                    "%r (%s)" % (w.name, "showing" if self.showing(w) else "hidden") for w in windows))
+        except Exception as error:  # the bus or the program went away
+            lines.append("its windows cannot be read: %s" % error)
+        lines.append("text insertions heard: %r" % self.inserted[-10:])
+        lines.append("notifications heard: %r" % self.notifications[-10:])
+        if self.program is not None:
+            lines.append(self.program.report())
+        return "\n".join(lines)
 
     def _find_application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -208,20 +253,16 @@ class Reader:
         check("Press" in names, "%r offers no Press action, only %r" % (obj.name, names))
         action.doAction(names.index("Press"))
 
-    def press_without_waiting(self, session, obj):
+    def press_without_waiting(self, obj):
         """Presses obj and goes on before the reply: an item that opens a modal
         box answers only when the box has closed."""
         from gi.repository import Gio, GLib
         action = obj.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         check("Press" in names, "%r offers no Press action, only %r" % (obj.name, names))
-        if self._bus is None:
-            self._bus = Gio.DBusConnection.new_for_address_sync(
-                session.accessibility_bus,
-                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-        self._bus.call(obj.app.bus_name, obj.path, "org.a11y.atspi.Action", "DoAction",
-                       GLib.Variant("(i)", (names.index("Press"),)), None, Gio.DBusCallFlags.NONE,
-                       int(TIMEOUT * 1000), None, None)
+        self.bus().call(obj.app.bus_name, obj.path, "org.a11y.atspi.Action", "DoAction",
+                        GLib.Variant("(i)", (names.index("Press"),)), None, Gio.DBusCallFlags.NONE,
+                        int(TIMEOUT * 1000), None, None)
 
     def modal(self, obj):
         return obj.getState().contains(self.pyatspi.STATE_MODAL)
@@ -334,7 +375,7 @@ def walk(session, reader, dump_lines):
     dump_lines += ["", "Main window after the LEN lesson (answers 11, 12, 10):"] + reader.dump(main)
 
     # The About box is modal while it is shown; its OK closes it.
-    reader.press_without_waiting(session, reader.find(main, "menu item", "О программе..."))
+    reader.press_without_waiting(reader.find(main, "menu item", "О программе..."))
     about = reader.window("About")
     check(reader.modal(about), "the About box is not reported modal")
     lines = ["Product Name: Lintaro", "Version: 1.0", "Made by the Lintaro developers.",
@@ -388,14 +429,16 @@ def main():
 
     with DesktopSession() as session:
         os.environ.update(session.env)
-        program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                                                          "QT_QPA_PLATFORM": "xcb"})
         dump_lines = []
         try:
-            walk(session, Reader(program), dump_lines)
+            reader = Reader(session)
+            program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                              "QT_QPA_PLATFORM": "xcb"})
+            reader.attach(program)
+            walk(session, reader, dump_lines)
             status = program.wait(timeout=TIMEOUT)
-            check(status == 0, "the program ended with status %d" % status)
-        except (Failure, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
+            check(status == 0, "the program ended with status %d; %s" % (status, program.report()))
+        except (Failure, waiting.TimedOut, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
             print("FAIL: %s" % failure, file=sys.stderr)
             return 1
         finally:

@@ -21,6 +21,7 @@ import time
 
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")]
+import waiting  # noqa: E402
 
 TIMEOUT = 20.0
 # One event only: each registration after the first would reach the program's
@@ -89,11 +90,11 @@ class Run:
         self.program = self.session.start_program([self.program_path], {"QT_QPA_PLATFORM": "xcb"})
 
     def wait_for_window(self):
-        deadline = time.monotonic() + TIMEOUT
-        while "Функции обработки" not in self.session.run(["wmctrl", "-l"]):
-            if time.monotonic() > deadline or self.program.poll() is not None:
-                raise Failure("the main window never appeared")
-            time.sleep(0.02)
+        def shown():
+            if self.program.poll() is not None:
+                raise Failure("the main window never appeared; " + self.program.report())
+            return "Функции обработки" in self.session.run(["wmctrl", "-l"])
+        waiting.wait_until(shown, "the main window", TIMEOUT, seen=self.program.report)
 
     def heard(self):
         """Presses Tab in the program until the listener hears one of its events."""
@@ -169,7 +170,7 @@ def main():
                 case(run)
                 if not run.heard():
                     failed.append("%s: no event of the program reached the screen reader" % name)
-            except Failure as failure:
+            except (Failure, waiting.TimedOut) as failure:
                 failed.append("%s: %s" % (name, failure))
         print("%s: %s" % (name, "fail" if failed and failed[-1].startswith(name) else "pass"))
     for failure in failed:

@@ -3,9 +3,10 @@ openbox, xfwm4 or none. Input is real X input (XTest through xdotool), closing
 is the window manager's own (Alt+F4) or WM_DELETE_WINDOW where there is none,
 and everything checked is read back from the X server.
 
-Run: desktop_test.py SETUP PROGRAM [SCREENSHOT_DIR]
+Run: desktop_test.py SETUP PROGRAM [--screenshots DIR] [UNITTEST_ARGUMENT...]
 """
 
+import argparse
 import os
 import select
 import subprocess
@@ -15,10 +16,11 @@ import time
 import unittest
 import zlib
 
-from Xlib import X, Xatom, display, error
+from Xlib import XK, X, Xatom, display, error
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import waiting  # noqa: E402
 import x_session  # noqa: E402
 
 SETUP = PROGRAM = SCREENSHOTS = None
@@ -37,6 +39,7 @@ class Desktop:
     def __init__(self, setup):
         self.processes = []
         self.events = []
+        self.program = None  # the program under test, once started: reports quote it
         self.runtime = tempfile.TemporaryDirectory(prefix="lintaro-desktop-")
         os.chmod(self.runtime.name, 0o700)
         self.name = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
@@ -69,7 +72,7 @@ class Desktop:
             self.x.flush()
             try:
                 self.wait_for(listed, "the window manager to manage a window", timeout=0.5)
-            except AssertionError:
+            except waiting.TimedOut:
                 if time.monotonic() > deadline:
                     raise
         probe.destroy()
@@ -108,17 +111,38 @@ class Desktop:
             self.events.append(self.x.next_event())
 
     def wait_for(self, predicate, what, timeout=TIMEOUT):
-        """Waits for X events until predicate holds; re-checks at least every 20 ms."""
-        deadline = time.monotonic() + timeout
-        while True:
+        """Waits for X events until predicate holds; re-checks at least every 20 ms.
+        A timeout reports the windows, the events that came meanwhile and the program."""
+        first_event = len(self.events)
+
+        def holds():
             self.drain()
-            result = predicate()
-            if result:
-                return result
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError("timed out waiting for " + what)
-            select.select([self.x.fileno()], [], [], min(left, 0.02))
+            return predicate()
+        return waiting.wait_until(holds, what, timeout, idle=self.idle, seen=lambda: self.report(first_event))
+
+    def idle(self, seconds):
+        select.select([self.x.fileno()], [], [], seconds)
+
+    def report(self, first_event=0):
+        windows = ", ".join("%r (0x%x)" % (name, window.id) for name, window in sorted(self.top_levels().items()))
+        lines = ["windows shown: %s" % (windows or "none"), "active: %r" % self.active_name()]
+        events = self.events[first_event:]
+        lines.append("X events meanwhile: %d%s" % (len(events), ", the last ones:" if events else ""))
+        lines += ["  " + self.describe(event) for event in events[-12:]]
+        if self.program is not None:
+            lines.append(self.program.report())
+        return "\n".join(lines)
+
+    def describe(self, event):
+        text = type(event).__name__
+        window = getattr(event, "window", None)
+        if window is not None and not isinstance(window, int):
+            text += " 0x%x" % window.id
+        if isinstance(event, xevent.PropertyNotify):
+            text += " " + self.x.get_atom_name(event.atom)
+        if isinstance(event, (xevent.KeyPress, xevent.KeyRelease)):
+            text += " key %d, state 0x%x" % (event.detail, event.state)
+        return text
 
     def name_of(self, window):
         for name, kind in (("_NET_WM_NAME", self.atom("UTF8_STRING")), ("WM_NAME", Xatom.STRING)):
@@ -179,7 +203,7 @@ class Desktop:
         return named if named == focused else None
 
     def wait_active(self, name):
-        self.wait_for(lambda: self.active_name() == name, "%s to be active (is %s)" % (name, self.active_name()))
+        self.wait_for(lambda: self.active_name() == name, "%s to be active" % name)
 
     def to_root(self, window, x, y):
         return self.root.translate_coords(window, x, y)
@@ -197,13 +221,38 @@ class Desktop:
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "20", text], env=self.env, check=True)
 
-    def close_active(self):
-        """The window manager's close, or WM_DELETE_WINDOW to the focused window without one."""
-        if SETUP != "none":
-            self.keys("alt+F4")
+    def close_window(self, name):
+        """Once the window named so is active: the window manager's close (Alt+F4),
+        or WM_DELETE_WINDOW to it without one. A close sent before the window manager
+        has activated a window just mapped would reach the window before it."""
+        self.wait_active(name)
+        window = self.top_levels()[name]
+        if SETUP == "none":
+            self.send_delete(window)
             return
-        name = self.active_name()
-        self.send_delete(self.top_levels()[name])
+        mask = window.get_attributes().your_event_mask
+        window.change_attributes(event_mask=mask | X.KeyPressMask | X.StructureNotifyMask)
+        self.x.sync()  # before xdotool's keys reach the server
+        f4 = self.x.keysym_to_keycode(XK.string_to_keysym("F4"))
+        # Measured: on two loaded cores xfwm4 now and then lets Alt+F4 through to the
+        # active window itself instead of closing it (2 of 120 closes of a main window
+        # just activated; the window got both key presses, and nothing else happened for
+        # 15 s). A key press that reached the window proves the close was not taken,
+        # and only then is it pressed again.
+        for _ in range(3):
+            first = len(self.events)
+            self.keys("alt+F4")
+
+            def outcome():
+                for event in self.events[first:]:
+                    if event.type in (X.UnmapNotify, X.DestroyNotify) and event.window.id == window.id:
+                        return "closed"
+                    if event.type == X.KeyPress and event.window.id == window.id and event.detail == f4:
+                        return "passed to the window"
+                return None
+            if self.wait_for(outcome, "%s to close, or to get Alt+F4 itself" % name) == "closed":
+                return
+        raise AssertionError("the window manager passed Alt+F4 to %s three times" % name)
 
     def send_delete(self, window):
         message = xevent.ClientMessage(window=window, client_type=self.atom("WM_PROTOCOLS"),
@@ -286,25 +335,25 @@ class RealDesktopTest(unittest.TestCase):
         environment = dict(self.desktop.env, LINTARO_X11_TEST_PROPERTIES="1", **env)
         self.desktop.drain()
         self.desktop.events.clear()
-        self.program = subprocess.Popen([PROGRAM] + list(arguments), env=environment, stderr=subprocess.PIPE)
-        self.addCleanup(self.stop_program)
+        self.program = self.desktop.program = waiting.WatchedProgram(
+            [PROGRAM] + list(arguments), os.path.join(self.desktop.runtime.name, "program.log"), env=environment)
+        self.addCleanup(self.program.stop)
         self.main = self.desktop.window(MAIN)
         self.desktop.wait_active(MAIN)
         return self.main
 
-    def stop_program(self):
-        if self.program.poll() is None:
-            self.program.kill()
-        self.program.wait()
-        if not self.program.stderr.closed:
-            self.program.stderr.close()
+    def wait_until_ended(self):
+        """The program's exit status, once it has ended."""
+        self.desktop.wait_for(lambda: self.program.poll() is not None, "the program to end")
+        return self.program.poll()
 
     def board(self):
         value = self.desktop.property(self.main, "_LINTARO_GRADE_BOARD", self.desktop.atom("UTF8_STRING"))
         return value.decode("utf-8").split("|") if value else None
 
     def wait_board(self, expected):
-        self.desktop.wait_for(lambda: self.board() == expected, "grade board %s (is %s)" % (expected, self.board()))
+        self.desktop.wait_for(lambda: self.board() == expected,
+                              lambda: "grade board %s (is %s)" % (expected, self.board()))
 
     def open_lesson(self, number, tabs_from_focus):
         self.desktop.keys(*(["Tab"] * tabs_from_focus + ["space"]))
@@ -358,7 +407,7 @@ class RealDesktopTest(unittest.TestCase):
         self.assert_centred(lesson, (0, 0) + SCREEN)
         self.assert_one_task_bar_entry(lesson)
 
-        self.desktop.close_active()
+        self.desktop.close_window(LESSONS[4])
         self.wait_board(["", "", "", "", "2", "", "", "", "", "2.0"])
         self.desktop.wait_active(MAIN)
         # The focus is on the first enabled button, LEN, not on the one after INSTR.
@@ -372,8 +421,8 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.wait_active(MAIN)
         self.desktop.drain()
         closing = len(self.desktop.events)
-        self.desktop.close_active()
-        self.assertEqual(self.program.wait(TIMEOUT), 0)
+        self.desktop.close_window(MAIN)
+        self.assertEqual(self.wait_until_ended(), 0)
         self.desktop.drain()
         board = self.desktop.atom("_LINTARO_GRADE_BOARD")
         changes = [e for e in self.desktop.events[closing:] if e.type == X.PropertyNotify and e.atom == board]
@@ -391,14 +440,13 @@ class RealDesktopTest(unittest.TestCase):
         lesson = self.desktop.top_levels()[LESSONS[5]]
         self.assertEqual(list(self.desktop.property(table, "WM_TRANSIENT_FOR", Xatom.WINDOW)), [lesson.id])
         for _ in range(2):
-            self.desktop.close_active()
+            self.desktop.close_window(CODES)
             self.desktop.wait_active(LESSONS[5])
             # The focus is still on "Коды": Space opens the table again, and no lesson.
             self.desktop.keys("space")
             self.desktop.wait_active(CODES)
-        self.desktop.close_active()
-        self.desktop.wait_active(LESSONS[5])
-        self.desktop.close_active()
+        self.desktop.close_window(CODES)
+        self.desktop.close_window(LESSONS[5])
         # One lesson opened, graded 3 from the answer typed before the table opened.
         self.wait_board(["", "", "", "", "", "3", "", "", "", "3.0"])
 
@@ -408,7 +456,7 @@ class RealDesktopTest(unittest.TestCase):
         about = self.open_about()
         self.assert_centred(about, (0, 0) + SCREEN)
         self.assert_one_task_bar_entry(about)
-        self.desktop.close_active()
+        self.desktop.close_window(ABOUT)
         self.desktop.wait_active(MAIN)
         self.desktop.keys("space")
         self.desktop.window(LESSONS[1])
@@ -424,9 +472,8 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.keys("Tab", "Tab", "Tab", "space")
         table = self.desktop.window(CODES)
         self.assert_centred(table, moved)
-        self.desktop.close_active()
-        self.desktop.wait_active(LESSONS[5])
-        self.desktop.close_active()
+        self.desktop.close_window(CODES)
+        self.desktop.close_window(LESSONS[5])
         self.desktop.wait_active(MAIN)
         about = self.open_about()
         self.assert_centred(about, (0, 0) + SCREEN)
@@ -435,8 +482,8 @@ class RealDesktopTest(unittest.TestCase):
         # Were they passed on, the program would run on the offscreen platform and show nothing here.
         main = self.launch(["-platform", "offscreen", "-reverse", "-stylesheet", "/nonexistent"])
         self.assert_centred(main, (0, 0) + SCREEN)
-        self.desktop.close_active()
-        self.assertEqual(self.program.wait(TIMEOUT), 0)
+        self.desktop.close_window(MAIN)
+        self.assertEqual(self.wait_until_ended(), 0)
 
     def test_at_scale_two_windows_are_centred_to_the_device_pixel(self):
         self.launch(QT_SCALE_FACTOR="2")
@@ -456,6 +503,11 @@ class RealDesktopTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SETUP, PROGRAM = sys.argv[1], sys.argv[2]
-    SCREENSHOTS = sys.argv[3] if len(sys.argv) > 3 else None
-    unittest.main(argv=[sys.argv[0], "-v"])
+    parser = argparse.ArgumentParser(description="The real program on Xvfb under one window-manager set-up; "
+                                                 "arguments after these go to unittest (-k PATTERN, a test's name).")
+    parser.add_argument("setup", choices=("openbox", "xfwm4", "none"))
+    parser.add_argument("program")
+    parser.add_argument("--screenshots", metavar="DIR", help="where the scale-two screenshot is written")
+    arguments, rest = parser.parse_known_args()
+    SETUP, PROGRAM, SCREENSHOTS = arguments.setup, arguments.program, arguments.screenshots
+    unittest.main(argv=[sys.argv[0], "-v"] + rest)

@@ -16,12 +16,12 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from Xlib import X, display
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import waiting  # noqa: E402
 import x_session  # noqa: E402
 
 PROGRAM = PLATFORM_PLUGINS = None
@@ -147,15 +147,17 @@ class Run:
         x = self.session.x
         utf8 = x.intern_atom("UTF8_STRING")
         name_atom = x.intern_atom("_NET_WM_NAME")
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline and self.process.poll() is None:
+
+        def mapped_size():
             for window in x.screen().root.query_tree().children:
                 name = window.get_full_property(name_atom, utf8)
                 if name and name.value.decode() == MAIN and window.get_attributes().map_state == X.IsViewable:
                     geometry = window.get_geometry()
                     return geometry.width, geometry.height
-            time.sleep(0.02)
-        raise AssertionError("no main window was mapped: " + self.seen())
+            if self.process.poll() is not None:
+                raise AssertionError("no main window was mapped: " + self.seen())
+            return None
+        return waiting.wait_until(mapped_size, "the main window to be mapped", TIMEOUT, seen=self.seen)
 
     def wait(self):
         try:

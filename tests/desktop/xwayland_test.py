@@ -13,12 +13,12 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from Xlib import display
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import waiting  # noqa: E402
 import x_session  # noqa: E402
 
 PROGRAM = None
@@ -26,19 +26,24 @@ MAIN = "Функции обработки символьных переменн�
 TIMEOUT = 15
 
 
-def wait_for(predicate, what):
-    """Bounded; re-checks every 20 ms (weston reports through its log file, with no event to wait on)."""
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.02)
-
-
 class XWaylandTest(unittest.TestCase):
+    program = None
+
+    # Weston reports through its log file, with no event to wait on: the wait re-checks every 20 ms.
+    def wait_for(self, predicate, what):
+        return waiting.wait_until(predicate, what, TIMEOUT, seen=self.report)
+
+    def report(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as text:
+                log = text.read().splitlines()[-12:]
+        except OSError as error:
+            log = ["(cannot be read: %s)" % error]
+        lines = ["weston's last log lines:"] + ["  " + line for line in log]
+        if self.program is not None:
+            lines.append(self.program.report())
+        return "\n".join(lines)
+
     def setUp(self):
         runtime = tempfile.TemporaryDirectory(prefix="lintaro-weston-")
         self.addCleanup(runtime.cleanup)
@@ -57,7 +62,7 @@ class XWaylandTest(unittest.TestCase):
             with open(log, encoding="utf-8", errors="replace") as text:
                 found = re.search(r"xserver listening on display (:\d+)", text.read())
             return found and found.group(1)
-        self.env["DISPLAY"] = wait_for(x_display, "weston's X server")
+        self.env["DISPLAY"] = self.wait_for(x_display, "weston's X server")
 
     def test_the_program_runs_on_xwayland_with_the_main_window_placed_by_the_rule(self):
         # The first X client starts XWayland; the window manager comes up with it.
@@ -65,9 +70,9 @@ class XWaylandTest(unittest.TestCase):
         self.addCleanup(x.close)
         root = x.screen().root
         utf8 = x.intern_atom("UTF8_STRING")
-        wait_for(lambda: root.get_full_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"), 0), "weston's X window manager")
-        program = subprocess.Popen([PROGRAM], env=self.env)
-        self.addCleanup(x_session.stop, program)
+        self.wait_for(lambda: root.get_full_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"), 0), "weston's X window manager")
+        program = self.program = waiting.WatchedProgram([PROGRAM], self.log + ".program", env=self.env)
+        self.addCleanup(program.stop)
 
         def main_window():
             for frame in root.query_tree().children:
@@ -76,7 +81,7 @@ class XWaylandTest(unittest.TestCase):
                     if name and name.value.decode() == MAIN and window.get_attributes().map_state == 2:
                         return window
             return None
-        main = wait_for(main_window, "the main window on XWayland")
+        main = self.wait_for(main_window, "the main window on XWayland")
         screen = root.get_geometry()
         size = main.get_geometry()
         expected = ((screen.width - size.width) // 2, (screen.height - size.height) // 2)
@@ -84,7 +89,7 @@ class XWaylandTest(unittest.TestCase):
             with open(self.log, encoding="utf-8", errors="replace") as text:
                 found = re.search(r"XCB_MAP_REQUEST \(window %d, .* @ (-?\d+),(-?\d+)\)" % main.id, text.read())
             return found and (int(found.group(1)), int(found.group(2)))
-        self.assertEqual(wait_for(map_request, "weston's record of the map request"), expected)
+        self.assertEqual(self.wait_for(map_request, "weston's record of the map request"), expected)
         self.assertIsNone(program.poll())
 
 

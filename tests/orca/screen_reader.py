@@ -123,9 +123,7 @@ class ScreenReader:
 
     def _start(self, name, argv, **extra_env):
         output_path = os.path.join(self.folder, name + ".log")
-        output = open(output_path, "w")
-        process = self.session.start_program(argv, dict(self.env, **extra_env), output=output)
-        output.close()
+        process = self.session.start_program(argv, dict(self.env, **extra_env), output_path=output_path)
         self.transcript.watched.append((name, process, output_path))
         return process
 

@@ -4,12 +4,17 @@
 # checks what the user sees in each case: nothing when nothing is missing; one
 # line naming the packages without root or sudo; a short summary, with the
 # whole log in build/, when it installs; the log's place when installing fails.
-#   check_install_deps.sh SOURCE_DIR SCRATCH_DIR
+#   check_install_deps.sh SOURCE_DIR
 set -euo pipefail
-source=$1 scratch=$2
+source=$1
 missing_package=lintaro-test-not-a-package
 
-rm -rf -- "$scratch"
+# As root the unprivileged case runs as nobody, who must reach the scratch
+# folder: the build tree may lie in a folder only its owner may enter (root's
+# home, a mktemp folder), so the scratch folder is a fresh one in /tmp that
+# everyone may read and only its owner may change.
+scratch=$(mktemp -d /tmp/lintaro-install-deps.XXXXXX)
+trap 'rm -rf -- "$scratch"' EXIT
 mkdir -p -- "$scratch/scripts" "$scratch/fake-bin" "$scratch/bare-bin"
 cp -- "$source/scripts/install-deps.sh" "$scratch/scripts/"
 script=$scratch/scripts/install-deps.sh
@@ -24,7 +29,7 @@ FAKE
 chmod +x "$scratch/fake-bin/apt-get"
 # A PATH with the tools the script uses and no sudo.
 for tool in bash env dpkg-query dirname mkdir grep tail; do ln -s "$(command -v "$tool")" "$scratch/bare-bin/"; done
-chmod -R a+rX "$scratch"
+chmod -R go-w,a+rX "$scratch"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

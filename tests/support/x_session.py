@@ -5,7 +5,8 @@ stopping what a run started."""
 import os
 import select
 import subprocess
-import time
+
+import waiting
 
 
 def start_xvfb(start, screen, *options, timeout=15):
@@ -35,17 +36,27 @@ class WindowManagerExited(RuntimeError):
     """The window manager ended before it named itself."""
 
 
+def window_manager_name(env):
+    """The name the running window manager gives itself on env's display, or None."""
+    check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, capture_output=True, text=True)
+    if "window id" not in check.stdout:
+        return None
+    window = check.stdout.split()[-1]
+    name = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], env=env, capture_output=True, text=True)
+    return name.stdout.partition("=")[2].strip().strip('"') or "(unnamed)"
+
+
 def wait_for_window_manager(env, timeout=10.0, process=None):
     """Waits, bounded, until a window manager has named itself on the root window
-    of env's display; with process, fails at once if that window manager ends first."""
-    deadline = time.monotonic() + timeout
-    while b"window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                                             capture_output=True).stdout:
+    of env's display; with process, fails at once if that window manager ends first,
+    naming any other window manager that holds the display."""
+    def named():
         if process is not None and process.poll() is not None:
-            raise WindowManagerExited("the window manager ended with status %d" % process.returncode)
-        if time.monotonic() > deadline:
-            raise TimeoutError("waited %.0f s for the window manager" % timeout)
-        time.sleep(0.02)
+            other = window_manager_name(env)
+            raise WindowManagerExited("the window manager ended with status %d%s" % (
+                process.returncode, "; %s already manages %s" % (other, env.get("DISPLAY")) if other else ""))
+        return window_manager_name(env) is not None
+    waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
 def stop(process):
