@@ -10,18 +10,22 @@ Usage: learner_walk.py PROGRAM FOLDER
 FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
 
 import argparse
+import contextlib
 import faulthandler
+import fcntl
 import os
 import re
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
 from desktop_session import DesktopSession  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
+import waiting  # noqa: E402
 
 # Bounds on waits for what Orca says after a key; they are long because two
 # loaded cores may keep Orca and the program waiting. An awaited phrase, which
@@ -325,6 +329,42 @@ def main():
     args = parser.parse_args()
     rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
 
+    status = 1
+    with one_orca_per_user() as other:
+        if other:
+            print("SKIP: %s" % other)
+            return SKIPPED
+        status = run_walk(args, rows)
+    return status
+
+
+# Orca starts only where no other Orca of the same user runs (it asks pgrep),
+# whatever the display or bus. Walks of clones run side by side therefore take
+# turns; an Orca that is no walk's (the user's own screen reader) leaves the walk
+# nothing to start.
+SKIPPED = 77
+TURN_TIMEOUT = 600
+
+
+@contextlib.contextmanager
+def one_orca_per_user():
+    """Holds this user's walk lock, waiting (bounded) for another walk's turn to end;
+    yields why the walk cannot start, or None."""
+    path = os.path.join(tempfile.gettempdir(), "lintaro-orca-walk-%d.lock" % os.getuid())
+    with open(path, "a") as lock:
+        def taken():
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                return True
+            except BlockingIOError:
+                return False
+        waiting.wait_until(taken, "another walk's Orca to end (lock %s)" % path, TURN_TIMEOUT, idle=time.sleep)
+        others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+        yield ("another Orca of this user runs (pid %s), so the walk cannot start its own" % " ".join(
+            others.stdout.split())) if others.stdout.strip() else None
+
+
+def run_walk(args, rows):
     status = 1
     with DesktopSession() as session:
         session.run(["setxkbmap", "us"])
