@@ -46,14 +46,14 @@ OUTCOME = 8
 # A learner's timing after a modal window closes: input this many seconds later.
 DELAYS = (0, 0.05, 0.1, 0.2)
 WAYLAND = {"mutter-wayland"}
+# The X11 window managers that composite the screen themselves.
+COMPOSITING = {"kwin", "mutter"}
 
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
 INTERMITTENT = "intermittent"
 KWIN_ACTIVATION = ("KWin leaves the keys where they were when the learner clicks or types right after a modal "
                    "window closed, and now and then does not activate a modal window shown again", INTERMITTENT)
-KWIN_START = ("now and then, keys right after start-up open no lesson, or the main window is not shown in 15 s",
-              INTERMITTENT)
 # Seen on two loaded cores only, before the activation request carried the server's time.
 CLICK_LOST = ("on two loaded cores, a click on another window right after a modal window closes was undone",
               INTERMITTENT)
@@ -61,15 +61,12 @@ KEY_LOST = ("on two loaded cores, a Space right after OK was lost: the main wind
             INTERMITTENT)
 KNOWN_FAULTS = {
     "test_start_up_maps_only_the_main_window_and_paints_it": {
-        "kwin": KWIN_START,
         "mutter": ("on two loaded cores, the main window was not painted within 15 s (mutter composites with "
                    "a software renderer)", INTERMITTENT)},
-    "test_the_code_table_follows_the_main_window_after_it_moved": {"kwin": KWIN_START},
     "test_at_scale_two_windows_are_centred_to_the_device_pixel": {
         "mutter": ("on two loaded cores, the code table was not painted within 15 s (mutter composites with "
                    "a software renderer)", INTERMITTENT)},
     "test_one_task_bar_entry_whatever_is_open": {
-        "kwin": KWIN_START,
         "icewm": ("on two loaded cores, the lesson was not active again after Alt+F4 on its code table",
                   INTERMITTENT),
         "xfwm4": ("on two loaded cores, the main window, not the lesson, was active after Alt+F4 on the code table",
@@ -127,6 +124,8 @@ class Desktop:
         if self.managed:
             self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
             self.wait_until_managing()
+        if setup in COMPOSITING:
+            self.wait_until_compositing()
 
     def start_wayland_compositor(self, attempts=3):
         """mutter on its headless back end with one 1280x1024 monitor; it starts XWayland
@@ -185,6 +184,16 @@ class Desktop:
         # Measured: on a fresh server openbox missed a first keystroke of Alt+F4 in 4 of 24
         # sessions, and none in 16 once one key had been pressed before. A lone Shift does nothing.
         self.keys("shift")
+
+    def wait_until_compositing(self):
+        """A compositing window manager names itself before its compositor runs, which KWin
+        starts later. Measured on two loaded cores: KWin's compositor started seconds after its
+        name, while the program was already running, and the keys sent meanwhile were lost;
+        a learner's desktop is composited before any program starts. The compositor owns the
+        screen's _NET_WM_CM_S0 selection."""
+        selection = self.atom("_NET_WM_CM_S%d" % self.x.get_default_screen())
+        owner = lambda: getattr(self.x.get_selection_owner(selection), "id", X.NONE)
+        self.wait_for(lambda: owner() != X.NONE, "the compositor to run")
 
     def start(self, command, **options):
         options.setdefault("stdout", subprocess.DEVNULL)
