@@ -57,9 +57,9 @@ KWIN_CLICK = ("a click on the main window while a lesson is active leaves the le
 # The rest show on two loaded cores only, with input given at once after the closing.
 KEY_LOST = ("a Space given at once after OK in the About box now and then opened no lesson, with the main window "
             "active (the cause is not found)", INTERMITTENT)
-CLICK_BLOCKED = ("a click on the main window given at once after Alt+F4 on the code table now and then left the lesson "
-                 "active: the click can come before the closing takes effect, while the table still blocks the "
-                 "main window", INTERMITTENT)
+CLICK_BLOCKED = ("a click on another window given at once after the key that closes a modal window now and then "
+                 "left the window under the modal one active: the click can come before the closing takes effect, "
+                 "while the modal window still blocks the others", INTERMITTENT)
 FOCUS_TO_MAIN = ("a Space given right after Alt+F4 on the code table now and then went to the main window: the "
                  "window manager gave it the focus before the program's request for the lesson took effect",
                  INTERMITTENT)
@@ -80,12 +80,8 @@ KNOWN_FAULTS = {
         {setup: "the window manager gives the main window the keys on a task bar's request and leaves it below "
                 "the lesson" for setup in ("icewm", "fluxbox")},
         kwin=("now and then the task bar's activation of the main window is refused", INTERMITTENT)),
-    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": {
-        "kwin": KWIN_CLICK,
-        "icewm": ("on two loaded cores, a click on the lesson given at once after OK now and then left the main "
-                  "window active", INTERMITTENT),
-        "mutter": ("a click 0 ms after the About box closes can come before the program's request to activate "
-                   "the main window, which mutter then lets win", INTERMITTENT)},
+    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": dict(
+        {setup: CLICK_BLOCKED for setup in X11_SETUPS}, kwin=KWIN_CLICK),
     "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
         {setup: CLICK_BLOCKED for setup in X11_SETUPS}, kwin=KWIN_CLICK),
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
