@@ -30,9 +30,10 @@ public:
         connect(application, &QGuiApplication::focusWindowChanged, this, &TInputAcrossClosing::FocusMoved);
     }
 
-    void HandOn(QWidget* takingOver, quint32 closedAt) {
+    void HandOn(QWidget* takingOver, quint32 closedAt, quint32 requestedAt) {
         TakingOver_ = takingOver;
         HandedAt_ = closedAt;
+        RequestedAt_ = requestedAt;
         Awaited_ = true;
         x11::ReturnActivation(takingOver->windowHandle(), closedAt);
     }
@@ -50,8 +51,10 @@ protected:
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress && HandedAt_ != 0 && window->windowType() != Qt::Popup &&
-            window->windowHandle() && static_cast<QMouseEvent*>(event)->timestamp() <= HandedAt_)
-            HandOn(window, x11::ServerTimeNow());
+            window->windowHandle() && static_cast<QMouseEvent*>(event)->timestamp() <= HandedAt_) {
+            const quint32 now = x11::ServerTimeNow();
+            HandOn(window, now, now);
+        }
         return false;
     }
 
@@ -59,22 +62,30 @@ private:
     void FocusMoved(QWindow* focused) {
         if (!Awaited_ || !focused || !TakingOver_ || !TakingOver_->isVisible() || HandedAt_ == 0) return;
         Awaited_ = false;
-        if (focused != TakingOver_->windowHandle() && focused->type() != Qt::Popup)
-            x11::ReturnActivation(TakingOver_->windowHandle(), x11::ServerTimeNow());
+        if (focused == TakingOver_->windowHandle() || focused->type() == Qt::Popup) return;
+        // The window manager gave the focus on a click of the learner's: the
+        // click's own press reaches the program after this focus change.
+        if (x11::PointerPressedAfter(RequestedAt_)) {
+            if (QWidget* clicked = QWidget::find(focused->winId())) TakingOver_ = clicked;
+            return;
+        }
+        x11::ReturnActivation(TakingOver_->windowHandle(), x11::ServerTimeNow());
     }
 
     QPointer<QWidget> TakingOver_;
     quint32 HandedAt_ = 0;
+    quint32 RequestedAt_ = 0;  // the learner's input that closed the window, or HandedAt_
     bool Awaited_ = false;  // the activation handed on has not arrived yet
 };
 
 }  // namespace
 
 void HandActivationOn(QWidget* takingOver, quint32 closedAt) {
+    const quint32 requested = x11::LastInputTime();
     static QPointer<TInputAcrossClosing> filter;
     if (!qApp || !takingOver) return;
     if (!filter) filter = new TInputAcrossClosing(qApp);
-    filter->HandOn(takingOver, closedAt);
+    filter->HandOn(takingOver, closedAt, requested != 0 && requested <= closedAt ? requested : closedAt);
 }
 
 }  // namespace lintaro::platform

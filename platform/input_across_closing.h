@@ -20,8 +20,10 @@ namespace lintaro::platform {
 //   window after the click was made (as it does under load), so the program's
 //   own request wins. Such a click activates its window again, stamped now.
 // - A window manager that activates another window on its own once the closed
-//   one went (xfwm4 picks the main window) before the learner did anything is
-//   asked once more, stamped now, for takingOver.
+//   one went (xfwm4 picks the main window) is asked once more, stamped now, for
+//   takingOver; unless the learner pressed a pointer button since asking for the
+//   closing: then the window manager gave the focus on that click, whose own
+//   press reaches the program only after the focus change.
 void HandActivationOn(QWidget* takingOver, quint32 closedAt);
 
 }  // namespace lintaro::platform

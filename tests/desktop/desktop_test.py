@@ -46,8 +46,9 @@ OUTCOME = 8
 # A learner's timing after a modal window closes: input this many seconds later.
 DELAYS = (0, 0.05, 0.1, 0.2)
 WAYLAND = {"mutter-wayland"}
-# The X11 window managers that composite the screen themselves.
-COMPOSITING = {"kwin", "mutter"}
+# The X11 window managers that composite the screen themselves, with the root property
+# each sets once its compositor's scene runs, if the compositing selection says too little.
+COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
@@ -122,7 +123,7 @@ class Desktop:
             self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
             self.wait_until_managing()
         if setup in COMPOSITING:
-            self.wait_until_compositing()
+            self.wait_until_compositing(setup)
 
     def start_wayland_compositor(self, attempts=3):
         """mutter on its headless back end with one 1280x1024 monitor; it starts XWayland
@@ -182,15 +183,18 @@ class Desktop:
         # sessions, and none in 16 once one key had been pressed before. A lone Shift does nothing.
         self.keys("shift")
 
-    def wait_until_compositing(self):
-        """A compositing window manager names itself before its compositor runs, which KWin
-        starts later. Measured on two loaded cores: KWin's compositor started seconds after its
-        name, while the program was already running, and the keys sent meanwhile were lost;
-        a learner's desktop is composited before any program starts. The compositor owns the
-        screen's _NET_WM_CM_S0 selection."""
+    def wait_until_compositing(self, setup):
+        """A compositing window manager names itself before its compositor runs. Measured on two
+        loaded cores: KWin's compositor started seconds after its name, while the program was
+        already running, and the keys sent meanwhile were lost; a learner's desktop is composited
+        before any program starts. The compositor owns the screen's _NET_WM_CM_S0 selection;
+        KWin claims it before it sets up its scene (measured: its overlay window mapped and its
+        effects loaded after the claim), and its highlight effect names itself on the root last."""
         selection = self.atom("_NET_WM_CM_S%d" % self.x.get_default_screen())
         owner = lambda: getattr(self.x.get_selection_owner(selection), "id", X.NONE)
-        self.wait_for(lambda: owner() != X.NONE, "the compositor to run")
+        last = COMPOSITING[setup]
+        scene = lambda: last is None or self.property(self.root, last, X.AnyPropertyType) is not None
+        self.wait_for(lambda: owner() != X.NONE and scene(), "the compositor to run")
 
     def start(self, command, **options):
         options.setdefault("stdout", subprocess.DEVNULL)
