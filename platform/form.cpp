@@ -274,6 +274,7 @@ void TForm::Show() {
         show();
     raise();
     activateWindow();
+    ShownAndActivated(this);
 }
 
 void TForm::DisableControl(QWidget* control) {
