@@ -301,8 +301,13 @@ def walk(session, reader, program_argv, rows):
         return w, program, False
     w.keys("Right")
     w.listen('Right in "ВИ"', wait_awaited=True)
+    # The learner presses Tab as the grade reaches the synthesizer, which here
+    # writes it down at once: a real one would have only begun to say it, and
+    # a key stops Orca's speech. The grade must be heard again after the key.
     w.keys("alt+F4")
-    w.listen("close LEFT$", wait_awaited=True)
+    w.listen("close LEFT$")
+    w.keys("Tab")
+    w.listen("Tab right after closing LEFT$")
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True
