@@ -89,10 +89,13 @@ class Walk:
     def release(self, modifier):
         subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
 
-    # On two loaded cores the menu opened with Alt+Ф closed again 20-30 ms after
-    # it showed, in 6 of 16 walks (and in 1 of 15 opens in one session): Orca's
-    # log has the main window activated anew right after the popup showed, then
-    # the popup hidden, and nothing is said.
+    # On two loaded cores with Orca listening, the menu opened with Alt+Ф closes
+    # again now and then (6 of 130 opens in one session), nothing said. An X
+    # trace shows the program itself ungrab and unmap the menu 7 ms after it
+    # mapped, before the Ф key's release and with no X event between; with no
+    # screen reader listening to keys, 0 of 60. (The main window's "activate"
+    # that Orca logs right after the menu shows comes with every open: Qt
+    # reports the main window's state when the menu's grab takes the focus.)
     # A learner who hears no menu presses the keys again; the walk does when
     # Orca's log shows the popup hidden.
     def open_menu(self, step, attempts=3):
