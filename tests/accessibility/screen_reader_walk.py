@@ -387,9 +387,9 @@ def walk(session, reader, dump_lines):
     check(about.description == "\n".join(lines), "the About box is described as %r" % about.description)
     reader.press(reader.find(about, "push button", "OK"))
     reader.window("About", showing=False)
-    # The news stayed behind with the window it came to.
-    back = reader.wait_for(lambda: reader.focused(main), "the focus back in the main window")
-    check(back.description == "", "after the About box the focus is described as %r" % back.description)
+    # The news stayed behind with the window it came to, and no button keeps it.
+    reader.wait_for(lambda: reader.focused(main), "the focus back in the main window")
+    compare_rows("main window after the About box", reader.text_rows(main), main_window_rows("4", "4.0"))
 
     # The code table, from the CHR$ lesson: modal, its title and its first row read.
     reader.press(reader.find(main, "push button", "CHR$( )"))
