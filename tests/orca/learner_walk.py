@@ -3,8 +3,9 @@
 only by keys: the buttons, the LEN lesson answered and graded, the grade and
 the average read again by flat review, the About box, the code table's row
 of K, and a LEFT$ lesson answered with quoted strings that are reviewed with
-the arrow keys. What the synthesizer is asked to say is compared with the
-phrases of expected_phrases.tsv.
+the arrow keys, closed, and left with a Tab as its grade begins. What the
+synthesizer is asked to say is compared with the phrases of
+expected_phrases.tsv.
 
 Usage: learner_walk.py PROGRAM FOLDER
 FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
