@@ -338,8 +338,11 @@ TButton* TForm::DefaultButton() const {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
-    // A window manager closes the active window on Alt+F4; without one the form does.
-    if (IsAltF4(event) && x11::WindowManager() == x11::TWindowManager::Absent) {
+    // A window manager closes the active window on Alt+F4 and the window never
+    // gets the key. One that lets the key through leaves the closing to the form:
+    // none runs, it binds no such key, or it missed it (measured: openbox, xfwm4
+    // and KWin on two loaded cores now and then passed Alt+F4 to the window).
+    if (IsAltF4(event)) {
         close();
         return;
     }
