@@ -53,15 +53,15 @@ COMPOSITING = {"mutter": None}
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
 INTERMITTENT = "intermittent"
-# The rest show on two loaded cores only, with input given at once after the closing.
+# The rest show on two loaded cores only, with input given at once after the closing; with the
+# program's hand-on of input across a closing, in about 1 run in 25 of a set-up, or none in 40.
 KEY_LOST = ("a Space given at once after OK in the About box now and then opened no lesson, with the main window "
-            "active (the cause is not found)", INTERMITTENT)
+            "active", INTERMITTENT)
 CLICK_BLOCKED = ("a click on another window given at once after the key that closes a modal window now and then "
-                 "left the window under the modal one active: the click can come before the closing takes effect, "
-                 "while the modal window still blocks the others", INTERMITTENT)
-FOCUS_TO_MAIN = ("a Space given right after Alt+F4 on the code table now and then went to the main window: the "
-                 "window manager gave it the focus before the program's request for the lesson took effect",
-                 INTERMITTENT)
+                 "left the window under the modal one active", INTERMITTENT)
+FOCUS_TO_MAIN = ("a Space given at once after Alt+F4 on the code table now and then did not reach the lesson: the "
+                 "window manager gave another window the focus before the program's request for the lesson took "
+                 "effect", INTERMITTENT)
 X11_SETUPS = ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")
 KNOWN_FAULTS = {
     "test_start_up_maps_only_the_main_window_and_paints_it": {
