@@ -48,7 +48,7 @@ DELAYS = (0, 0.05, 0.1, 0.2)
 WAYLAND = {"mutter-wayland"}
 # The X11 window managers that composite the screen themselves, with the root property
 # each sets once its compositor's scene runs, if the compositing selection says too little.
-COMPOSITING = {"mutter": None}
+COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
@@ -183,11 +183,11 @@ class Desktop:
 
     def wait_until_compositing(self, setup):
         """A compositing window manager names itself before its compositor runs; a learner's
-        desktop is composited before any program starts. The compositor owns the screen's
-        _NET_WM_CM_S0 selection; one that claims it before its scene runs would name itself
-        on the root once it does. (Measured under KWin, which the suite now runs uncomposited:
-        on two loaded cores its compositor came up seconds after its name, and the keys sent
-        meanwhile were lost.)"""
+        desktop is composited before any program starts. Measured on two loaded cores: KWin's
+        compositor came up seconds after its name, while the program was already running, and
+        the keys sent meanwhile were lost. The compositor owns the screen's _NET_WM_CM_S0
+        selection; KWin claims it before its scene runs, and its highlight effect names itself
+        on the root once the scene does."""
         selection = self.atom("_NET_WM_CM_S%d" % self.x.get_default_screen())
         owner = lambda: getattr(self.x.get_selection_owner(selection), "id", X.NONE)
         last = COMPOSITING[setup]

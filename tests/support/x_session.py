@@ -3,6 +3,7 @@ one bounded wait, an Xvfb server on a free display number, the window managers
 they run under and a wait for each to take over, and stopping what a run started."""
 
 import os
+import random
 import select
 import signal
 import subprocess
@@ -10,44 +11,52 @@ import subprocess
 import waiting
 
 
-def start_xvfb(start, screen, *options, timeout=15):
+def start_xvfb(start, screen, *options, timeout=15, attempts=5):
     """Starts Xvfb through start(argv, pass_fds=...) and returns its display name.
-    Xvfb picks a free number itself and writes it to a pipe, so runs side by
-    side never share a display."""
-    read_end, write_end = os.pipe()
-    try:
-        start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp",
-               *options], pass_fds=(write_end,))
-    finally:
-        os.close(write_end)
-    number = b""
-    try:
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], timeout)
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                raise RuntimeError("Xvfb gave no display number")
-            number += chunk
-    finally:
-        os.close(read_end)
-    return ":" + number.decode().strip()
+    The display number is drawn at random from a wide range, not the lowest free one:
+    measured, a KWin that crashed when its server went restarted itself a second later
+    on the same display name, and took over the next suite's server when that got the
+    same number. Xvfb writes the number to a pipe once it listens; a number another
+    server holds makes Xvfb end, and another is drawn."""
+    for _ in range(attempts):
+        number = random.randrange(200, 30000)
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        read_end, write_end = os.pipe()
+        try:
+            server = start(["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0",
+                            "%dx%dx24" % screen, "-nolisten", "tcp", *options], pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        told = b""
+        try:
+            while not told.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], timeout)
+                chunk = os.read(read_end, 16) if ready else b""
+                if not chunk:
+                    break
+                told += chunk
+        finally:
+            os.close(read_end)
+        if told.endswith(b"\n"):
+            return ":" + told.decode().strip()
+        if server.poll() is None:
+            raise RuntimeError("Xvfb gave no display number")
+    raise RuntimeError("Xvfb found no free display number in %d attempts" % attempts)
 
 
 # The X11 window managers the suites run under, as a learner's session starts them.
 # KWin, mutter and xfwm4 want a session bus of their own; KWin draws title bars only
 # with a decoration installed (Breeze, from kwin-style-breeze, is its default).
-# KWin's crash handler starts it again when it ends badly, as it now and then does when
-# its server goes: measured, a KWin so restarted with --replace took over a later
-# suite's server of the same display number (an xfwm4 run met KWin's frames). With
-# KDE_DEBUG set it installs no crash handler. On two loaded cores KWin now and then
-# started its compositor again in the middle of a run (its overlay window made anew and
-# its effects loaded again, seen in the root window's events after the compositor had
-# first come up), and the keys given meanwhile were lost; so KWin runs without
-# compositing (KWIN_COMPOSE=N), as its users can switch it.
+# KWin's own crash handler starts it again a second after a crash, and KWin 5.27 now and
+# then crashes (SIGSEGV, after BadWindow errors on the program's windows) when the program
+# and its server go at the end of a test: measured, the restarted KWin took over a later
+# suite's server that had the same display number, hence start_xvfb's random numbers.
+# KDE_DEBUG keeps KDE's crash dialog away.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-    "kwin": ["env", "KDE_DEBUG=1", "KWIN_COMPOSE=N", "dbus-run-session", "--", "kwin_x11", "--replace"],
+    "kwin": ["env", "KDE_DEBUG=1", "dbus-run-session", "--", "kwin_x11", "--replace"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
