@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/position_rules.h"
 
@@ -53,11 +54,15 @@ public:
     // The outer top-left that Position gives for an outer frame size (exposed for tests).
     QPoint FirstShowPosition(QSize outerSize) const;
 
-    // Defers building the form's controls: build runs once, at the first
-    // showing or at the first EnsureBuilt, whichever comes first.
-    void BuildOnFirstShow(std::function<void()> build) { Build_ = std::move(build); }
-    // Builds the controls now if they are still deferred; callers that reach a
-    // hidden form's controls call it first.
+    // Defers building the form's controls: the slices run once each, in their
+    // order, one per BuildNextSlice, and all that remain at the first showing
+    // or when a deferred control (TBuilt) is first reached.
+    void BuildInSlices(std::vector<std::function<void()>> slices);
+    // Runs the next deferred slice; false when none was left.
+    bool BuildNextSlice();
+    bool HasSlicesLeft() const { return NextSlice_ < Slices_.size(); }
+    // Runs every deferred slice left. Reaching a control builds it already;
+    // this is for walking a form's children by name before it was shown.
     void EnsureBuilt();
 
     // Builds the controls and places the form by its position rule before its
@@ -88,7 +93,9 @@ private:
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
     quint32 ClosedAt_ = 0;  // the X server's time when the modal showing ended
-    std::function<void()> Build_;
+    std::vector<std::function<void()>> Slices_;
+    std::size_t NextSlice_ = 0;
+    bool Building_ = false;  // a slice is running: the controls it reaches are its own
 };
 
 }  // namespace lintaro::platform
