@@ -51,6 +51,9 @@ public:
     // The form's close handler; Action starts as caHide, caNone keeps it open.
     std::function<void(TForm* sender, TCloseAction& action)> OnClose;
 
+    // The flags of the native window as the form is shown modally or not.
+    Qt::WindowFlags NativeFlags(bool modal) const;
+
     // The outer top-left that Position gives for an outer frame size (exposed for tests).
     QPoint FirstShowPosition(QSize outerSize) const;
 
@@ -82,7 +85,6 @@ private:
     qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
     void ApplyNativeWindowType(bool modal);
-    Qt::WindowFlags NativeFlags(bool modal) const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;

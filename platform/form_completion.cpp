@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/window_manager.h"
 
 namespace lintaro::platform {
 
@@ -13,7 +14,13 @@ namespace {
 class TFormCompletion final : public QObject {
 public:
     TFormCompletion(TForm* first, const std::vector<TForm*>& forms) : QObject(first) {
-        for (TForm* form : forms) Forms_.emplace_back(form);
+        for (TForm* form : forms) {
+            Forms_.emplace_back(form);
+            for (const bool modal : {false, true}) {
+                const Qt::WindowFlags kind = form->NativeFlags(modal);
+                if (std::find(Kinds_.begin(), Kinds_.end(), kind) == Kinds_.end()) Kinds_.push_back(kind);
+            }
+        }
         first->installEventFilter(this);
     }
 
@@ -35,6 +42,13 @@ private:
     }
 
     void BuildSlice() {
+        // The frames first: a window's first showing places it by its frame.
+        if (!Kinds_.empty()) {
+            x11::LearnFrameAhead(Kinds_.back());
+            Kinds_.pop_back();
+            Queue([this] { BuildSlice(); });
+            return;
+        }
         const auto pending = std::find_if(Forms_.begin(), Forms_.end(),
                                           [](const QPointer<TForm>& form) { return form && form->HasSlicesLeft(); });
         if (pending == Forms_.end()) {
@@ -46,6 +60,7 @@ private:
     }
 
     std::vector<QPointer<TForm>> Forms_;
+    std::vector<Qt::WindowFlags> Kinds_;  // of native window the forms are shown as
 };
 
 }  // namespace

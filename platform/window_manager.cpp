@@ -134,6 +134,21 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     return frame;
 }
 
+void LearnFrameAhead(Qt::WindowFlags nativeFlags) {
+    TSession* session = TSession::Get();
+    if (!session || FrameKnowledge() != TFrameKnowledge::Requestable || KnownFrame(nativeFlags)) return;
+    auto* probe = new QWindow;
+    probe->setFlags(nativeFlags);
+    const xcb_window_t id = Id(probe);
+    session->Watch(id);
+    session->SendToRoot(id, TAtom::NetRequestFrameExtents);
+    QObject::connect(session, &TSession::FrameMayHaveChanged, probe, [session, id, probe](quint32 changed) {
+        if (changed != id) return;
+        if (const std::optional<QMargins> frame = session->FrameExtents(id)) KnownFrames()[Kind(probe)] = *frame;
+        probe->deleteLater();
+    });
+}
+
 void WhenFramed(QWindow* window, QObject* context, std::function<void(QMargins frame)> framed) {
     TSession* session = TSession::Get();
     if (!session) return;

@@ -46,6 +46,12 @@ std::optional<QMargins> KnownFrame(Qt::WindowFlags nativeFlags);
 // the window manager does not answer: then it is not asked again in this run.
 std::optional<QMargins> RequestFrameExtents(QWindow* window);
 
+// Asks ahead, without waiting, for the frame of a kind of window that is not
+// known yet, from a window of the kind that is never mapped: once the answer
+// comes, the frame is known for the kind. Does nothing where the window
+// manager does not answer the request.
+void LearnFrameAhead(Qt::WindowFlags nativeFlags);
+
 // Calls framed once, with the frame in device pixels, when the window manager
 // has framed the mapped window; the frame is then known for its kind.
 void WhenFramed(QWindow* window, QObject* context, std::function<void(QMargins frame)> framed);
