@@ -1,10 +1,13 @@
 #include "platform/form_completion.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <algorithm>
+#include <deque>
 
 #include "platform/form.h"
+#include "platform/rtf_label.h"
 #include "platform/window_manager.h"
 
 namespace lintaro::platform {
@@ -18,7 +21,8 @@ public:
             Forms_.emplace_back(form);
             for (const bool modal : {false, true}) {
                 const Qt::WindowFlags kind = form->NativeFlags(modal);
-                if (std::find(Kinds_.begin(), Kinds_.end(), kind) == Kinds_.end()) Kinds_.push_back(kind);
+                const auto same = [kind](const TKind& known) { return known.Flags == kind; };
+                if (std::none_of(Kinds_.begin(), Kinds_.end(), same)) Kinds_.push_back({kind, form->size()});
             }
         }
         first->installEventFilter(this);
@@ -44,8 +48,18 @@ private:
     void BuildSlice() {
         // The frames first: a window's first showing places it by its frame.
         if (!Kinds_.empty()) {
-            x11::LearnFrameAhead(Kinds_.back());
+            x11::LearnFrameAhead(Kinds_.back().Flags, Kinds_.back().Size);
             Kinds_.pop_back();
+            Queue([this] { BuildSlice(); });
+            return;
+        }
+        if (!Unpainted_.empty()) {
+            const TUnpainted& next = Unpainted_.front();
+            if (auto* label = qobject_cast<TRTFLabel*>(next.Control); label && next.LayOutOnly)
+                label->VisibleLines();
+            else if (next.Control)
+                PaintUnseen(next.Control);
+            Unpainted_.pop_front();
             Queue([this] { BuildSlice(); });
             return;
         }
@@ -55,12 +69,47 @@ private:
             deleteLater();
             return;
         }
-        (*pending)->BuildNextSlice();
+        TForm* form = *pending;
+        form->BuildNextSlice();
+        if (!form->HasSlicesLeft())
+            for (QWidget* control : form->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                NoteUnpainted(control);
         Queue([this] { BuildSlice(); });
     }
 
+    // A label of rich text is laid out (its faces loaded) in one turn and
+    // painted in the next; a grid of them is painted one label at a time.
+    void NoteUnpainted(QWidget* control) {
+        const QList<TRTFLabel*> labels = control->findChildren<TRTFLabel*>();
+        if (!labels.isEmpty() && !qobject_cast<TRTFLabel*>(control)) {
+            for (TRTFLabel* label : labels) NoteUnpainted(label);
+            return;
+        }
+        if (qobject_cast<TRTFLabel*>(control)) Unpainted_.push_back({control, true});
+        Unpainted_.push_back({control, false});
+    }
+
+    // The first painting of a face at a size loads it and draws its glyphs;
+    // done here, a window's first showing finds them drawn already.
+    static void PaintUnseen(QWidget* control) {
+        const qreal scale = control->devicePixelRatioF();
+        QImage scratch((QSizeF(control->size()) * scale).toSize(), QImage::Format_RGB32);
+        if (scratch.isNull()) return;
+        scratch.setDevicePixelRatio(scale);
+        control->render(&scratch);
+    }
+
     std::vector<QPointer<TForm>> Forms_;
-    std::vector<Qt::WindowFlags> Kinds_;  // of native window the forms are shown as
+    struct TUnpainted {
+        QPointer<QWidget> Control;
+        bool LayOutOnly;
+    };
+    std::deque<TUnpainted> Unpainted_;  // controls of the form built last
+    struct TKind {
+        Qt::WindowFlags Flags;  // of a native window a form is shown as
+        QSize Size;             // of the first form of the kind
+    };
+    std::vector<TKind> Kinds_;
 };
 
 }  // namespace

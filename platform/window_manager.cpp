@@ -134,11 +134,15 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     return frame;
 }
 
-void LearnFrameAhead(Qt::WindowFlags nativeFlags) {
+void LearnFrameAhead(Qt::WindowFlags nativeFlags, QSize fixedSize) {
     TSession* session = TSession::Get();
     if (!session || FrameKnowledge() != TFrameKnowledge::Requestable || KnownFrame(nativeFlags)) return;
     auto* probe = new QWindow;
     probe->setFlags(nativeFlags);
+    // openbox frames a window that can be resized with a grip below it.
+    probe->resize(fixedSize);
+    probe->setMinimumSize(fixedSize);
+    probe->setMaximumSize(fixedSize);
     const xcb_window_t id = Id(probe);
     session->Watch(id);
     session->SendToRoot(id, TAtom::NetRequestFrameExtents);
