@@ -1,6 +1,7 @@
 #include "platform/form_completion.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPointer>
 #include <algorithm>
@@ -55,10 +56,11 @@ private:
         }
         if (!Unpainted_.empty()) {
             const TUnpainted& next = Unpainted_.front();
-            if (auto* label = qobject_cast<TRTFLabel*>(next.Control); label && next.LayOutOnly)
-                label->VisibleLines();
-            else if (next.Control)
-                PaintUnseen(next.Control);
+            if (next.Control) switch (next.Step) {
+                    case TStep::LoadFace: QFontMetricsF(next.Face).boundingRect(next.Text); break;
+                    case TStep::LayOut: static_cast<TRTFLabel*>(next.Control.data())->VisibleLines(); break;
+                    case TStep::Paint: PaintUnseen(next.Control); break;
+                }
             Unpainted_.pop_front();
             Queue([this] { BuildSlice(); });
             return;
@@ -77,16 +79,21 @@ private:
         Queue([this] { BuildSlice(); });
     }
 
-    // A label of rich text is laid out (its faces loaded) in one turn and
-    // painted in the next; a grid of them is painted one label at a time.
+    // A label of rich text has its faces loaded one a turn, then is laid out
+    // in a turn and painted in the next; a grid of them is painted one label
+    // at a time.
     void NoteUnpainted(QWidget* control) {
+        auto* label = qobject_cast<TRTFLabel*>(control);
         const QList<TRTFLabel*> labels = control->findChildren<TRTFLabel*>();
-        if (!labels.isEmpty() && !qobject_cast<TRTFLabel*>(control)) {
-            for (TRTFLabel* label : labels) NoteUnpainted(label);
+        if (!label && !labels.isEmpty()) {
+            for (TRTFLabel* inner : labels) NoteUnpainted(inner);
             return;
         }
-        if (qobject_cast<TRTFLabel*>(control)) Unpainted_.push_back({control, true});
-        Unpainted_.push_back({control, false});
+        if (label) {
+            for (auto& [face, text] : label->FacesDrawn()) Unpainted_.push_back({control, TStep::LoadFace, face, text});
+            Unpainted_.push_back({control, TStep::LayOut});
+        }
+        Unpainted_.push_back({control, TStep::Paint});
     }
 
     // The first painting of a face at a size loads it and draws its glyphs;
@@ -100,9 +107,12 @@ private:
     }
 
     std::vector<QPointer<TForm>> Forms_;
+    enum class TStep { LoadFace, LayOut, Paint };
     struct TUnpainted {
         QPointer<QWidget> Control;
-        bool LayOutOnly;
+        TStep Step;
+        QFont Face = {};  // to load, with the text drawn in it
+        QString Text = {};
     };
     std::deque<TUnpainted> Unpainted_;  // controls of the form built last
     struct TKind {
