@@ -14,6 +14,7 @@
 
 #include "platform/controls.h"
 #include "platform/form_owner.h"
+#include "platform/input_across_closing.h"
 #include "platform/window_manager.h"
 
 namespace lintaro::platform {
@@ -48,7 +49,7 @@ void KeepTheKeyboardAcrossWindowManagers() {
         QWindow* target = modal ? modal->windowHandle() : lastFocused.data();
         if (!target || !target->isVisible()) return;
         if (x11::WindowManager() == x11::TWindowManager::Absent)
-            x11::TakeInputFocus(target);
+            x11::TakeInputFocus(target, x11::ServerTimeNow());
         else
             x11::ActivateOnceManaged(target);
     });
@@ -262,14 +263,17 @@ void TForm::setVisible(bool visible) {
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
     const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
+    const bool closingModal = !visible && isVisible() && ModalLoop_;
     // The moment a modal form closes, before the window manager hears of it.
-    if (!visible && isVisible() && ModalLoop_) ClosedAt_ = x11::ServerTimeNow();
+    const quint32 closedAt = closingModal ? x11::ServerTimeNow() : 0;
     QWidget::setVisible(visible);
-    // Without a window manager nothing else activates a window when one hides.
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
-    if (handsOnActivation && main && main != this && main->isVisible() &&
-        x11::WindowManager() == x11::TWindowManager::Absent)
-        x11::ReturnActivation(main->windowHandle(), x11::ServerTimeNow());
+    if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
+        HandActivationOn(Opener_, closedAt);
+    // Without a window manager nothing else activates a window when one hides.
+    else if (handsOnActivation && main && main != this && main->isVisible() &&
+             x11::WindowManager() == x11::TWindowManager::Absent)
+        HandActivationOn(main, x11::ServerTimeNow());
 }
 
 void TForm::Show() {
@@ -288,28 +292,23 @@ void TForm::DisableControl(QWidget* control) {
 }
 
 TModalResult TForm::ShowModal() {
-    QPointer<QWidget> previous = QApplication::activeWindow();
+    Opener_ = QApplication::activeWindow();
     create();
     ApplyNativeWindowType(true);
     // The window manager returns activation to the window this one is transient
     // for: the one that opened it, not always the main form.
-    if (previous && previous != this) windowHandle()->setTransientParent(previous->windowHandle());
+    if (Opener_ && Opener_ != this) windowHandle()->setTransientParent(Opener_->windowHandle());
     ModalResult_ = mrNone;
-    ClosedAt_ = 0;
     setWindowModality(Qt::ApplicationModal);
     Show();
     QEventLoop loop;
     ModalLoop_ = &loop;
     if (isVisible()) loop.exec(QEventLoop::DialogExec);
-    ModalLoop_ = nullptr;
     // Ended by Terminate rather than by closing: hide without a close handler.
-    if (isVisible()) {
-        ClosedAt_ = x11::ServerTimeNow();
-        hide();
-    }
+    if (isVisible()) hide();
+    ModalLoop_ = nullptr;
     setWindowModality(Qt::NonModal);
     if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
-    if (previous && previous != this && previous->isVisible()) x11::ReturnActivation(previous->windowHandle(), ClosedAt_);
     return ModalResult_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -94,7 +95,7 @@ private:
     bool Placed_ = false;
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
-    quint32 ClosedAt_ = 0;  // the X server's time when the modal showing ended
+    QPointer<QWidget> Opener_;  // the window active when the form was last shown modally
     std::vector<std::function<void()>> Slices_;
     std::size_t NextSlice_ = 0;
     bool Building_ = false;  // a slice is running: the controls it reaches are its own

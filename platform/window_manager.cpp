@@ -243,8 +243,7 @@ void ReturnActivation(QWindow* window, quint32 closedAt) {
     // after the closing, measured).
     if (Activate(window, closedAt)) return;
     window->requestActivate();
-    // Without a window manager Qt's request can be refused by the X server, so the program takes the focus itself.
-    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window);
+    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
 }
 
 void ActivateOnceManaged(QWindow* window) {
@@ -271,10 +270,10 @@ void ActivateOnceManaged(QWindow* window) {
     });
 }
 
-void TakeInputFocus(QWindow* window) {
+void TakeInputFocus(QWindow* window, quint32 time) {
     TSession* session = TSession::Get();
     if (!session) return;
-    xcb_set_input_focus(session->QtConnection(), XCB_INPUT_FOCUS_PARENT, Id(window), XCB_CURRENT_TIME);
+    xcb_set_input_focus(session->QtConnection(), XCB_INPUT_FOCUS_PARENT, Id(window), time);
     xcb_flush(session->QtConnection());
 }
 

@@ -84,9 +84,11 @@ void ReturnActivation(QWindow* window, quint32 closedAt);
 // as it manages it.
 void ActivateOnceManaged(QWindow* window);
 
-// Gives the mapped window the input focus at once, which Qt then reports as
-// its activation. For running without a window manager, where Qt's own request
-// carries a time stamp older than the focus's last change and is ignored.
-void TakeInputFocus(QWindow* window);
+// Gives the mapped window the input focus, stamped with the server's time
+// given, which Qt then reports as its activation. For running without a window
+// manager, where Qt's own request carries the time of the last input the
+// program saw, older than the focus's last change, and is ignored. A focus
+// change the learner makes later (a click) still wins.
+void TakeInputFocus(QWindow* window, quint32 time);
 
 }  // namespace lintaro::platform::x11

@@ -52,13 +52,18 @@ COMPOSITING = {"kwin", "mutter"}
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
 INTERMITTENT = "intermittent"
-KWIN_ACTIVATION = ("KWin leaves the keys where they were when the learner clicks or types right after a modal "
-                   "window closed, and now and then does not activate a modal window shown again", INTERMITTENT)
-# Seen on two loaded cores only, before the activation request carried the server's time.
-CLICK_LOST = ("on two loaded cores, a click on another window right after a modal window closes was undone",
-              INTERMITTENT)
-KEY_LOST = ("on two loaded cores, a Space right after OK was lost: the main window active and no lesson opened",
-            INTERMITTENT)
+KWIN_CLICK = ("a click on the main window while a lesson is active leaves the lesson active: KWin 5.27 on Xvfb "
+              "does not activate a window on a click (seen in every run; the cause is not found)")
+# The rest show on two loaded cores only, with input given at once after the closing.
+KEY_LOST = ("a Space given at once after OK in the About box now and then opened no lesson, with the main window "
+            "active (the cause is not found)", INTERMITTENT)
+CLICK_BLOCKED = ("a click on another window given at once after the key that closes a modal window now and then "
+                 "left the window under the modal one active: the click can come before the closing takes effect, "
+                 "while the modal window still blocks the others", INTERMITTENT)
+FOCUS_TO_MAIN = ("a Space given right after Alt+F4 on the code table now and then went to the main window: the "
+                 "window manager gave it the focus before the program's request for the lesson took effect",
+                 INTERMITTENT)
+X11_SETUPS = ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")
 KNOWN_FAULTS = {
     "test_start_up_maps_only_the_main_window_and_paints_it": {
         "mutter": ("on two loaded cores, the main window was not painted within 15 s (mutter composites with "
@@ -76,21 +81,13 @@ KNOWN_FAULTS = {
                 "the lesson" for setup in ("icewm", "fluxbox")},
         kwin=("now and then the task bar's activation of the main window is refused", INTERMITTENT)),
     "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": dict(
-        {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "icewm", "fluxbox", "none", "mutter-wayland")},
-        kwin=KWIN_ACTIVATION,
-        mutter=("a click 0 ms after the About box closes can come before the program's request to activate "
-                "the main window, which mutter then lets win", INTERMITTENT)),
+        {setup: CLICK_BLOCKED for setup in X11_SETUPS}, kwin=KWIN_CLICK),
     "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
-        {setup: CLICK_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
-        kwin=KWIN_ACTIVATION),
-    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": dict(
-        {setup: KEY_LOST for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
-        kwin=KWIN_ACTIVATION),
-    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": dict(
-        {setup: ("on two loaded cores, Alt+F4 on the code table shown again closed the lesson under it (graded "
-                 "it) and the main window got the Space; seen with and without a window manager", INTERMITTENT)
-         for setup in ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")},
-        kwin=KWIN_ACTIVATION),
+        {setup: CLICK_BLOCKED for setup in X11_SETUPS}, kwin=KWIN_CLICK),
+    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
+        setup: KEY_LOST for setup in X11_SETUPS + ("kwin",)},
+    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
+        setup: FOCUS_TO_MAIN for setup in X11_SETUPS + ("kwin",)},
     "test_minimising_a_window_leaves_the_others_reachable": {
         "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
         "kwin": "KWin gives lessons a minimise button"},
@@ -1010,7 +1007,9 @@ if __name__ == "__main__":
     parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none"}))
     parser.add_argument("program")
     parser.add_argument("--screenshots", metavar="DIR", help="where the screenshots are written")
+    parser.add_argument("--strict", action="store_true", help="run the checks of KNOWN_FAULTS as plain checks")
     arguments, rest = parser.parse_known_args()
     SETUP, PROGRAM, SCREENSHOTS = arguments.setup, arguments.program, arguments.screenshots
-    expect_known_faults(SETUP)
+    if not arguments.strict:
+        expect_known_faults(SETUP)
     unittest.main(argv=[sys.argv[0], "-v"] + rest)

@@ -101,6 +101,20 @@ TEST_F(ModalTest, ShownModallyADialogFormIsANativeDialogOfTheWindowThatOpenedItA
     EXPECT_EQ(Dialog->windowType(), Qt::Dialog) << "still a dialog to Qt and to screen readers";
 }
 
+TEST_F(ModalTest, KeysThatReachTheClosedFormGoToTheWindowThatOpenedIt) {
+    // On X11 a key pressed at once after OK reaches the window that still had
+    // the focus: the closed dialog, whose hidden button would swallow it.
+    MainButton->setFocus();
+    TModalWatch watch([&](QWidget*) {
+        QTest::keyClick(Dialog->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(Ok, Qt::Key_Space);
+    });
+    EXPECT_EQ(Dialog->ShowModal(), mrOk);
+    EXPECT_EQ(MainClicks, 1) << "the Space pressed the main form's focused button";
+    QTest::keyClick(Ok, Qt::Key_Space);
+    EXPECT_EQ(MainClicks, 2);
+}
+
 TEST_F(ModalTest, CloseHandlerCanKeepAModalFormOpen) {
     int attempts = 0;
     Dialog->OnClose = [&](TForm*, TCloseAction& action) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QWidget;
+
+namespace lintaro::platform {
+
+// Hands the activation on to takingOver after another of the program's windows
+// closed at closedAt (the X server's time, taken before the window went), and
+// sees that what the learner does right after goes where the learner means it,
+// however late the program hears of the closing:
+//
+// - A key reaches the window that has the focus when it is pressed, so one
+//   pressed right after the key or click that closed a window reaches the
+//   closed window when the program has not yet moved the focus on, and Qt gives
+//   it to that window's hidden widgets. Such keys go to takingOver.
+// - A click on another window: Qt asks for that window's activation stamped
+//   with the click's time, older than closedAt when the program closed the
+//   window after the click was made (as it does under load), so the program's
+//   own request wins. Such a click activates its window again, stamped now.
+// - A window manager that activates another window on its own once the closed
+//   one went (xfwm4 picks the main window) before the learner did anything is
+//   asked once more, stamped now, for takingOver.
+void HandActivationOn(QWidget* takingOver, quint32 closedAt);
+
+}  // namespace lintaro::platform
