@@ -1,13 +1,9 @@
 #include "platform/accessibility.h"
 
-#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QLineEdit>
-#include <QPointer>
-#include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <utility>
 
@@ -116,44 +112,7 @@ public:
     }
 };
 
-// A notification that is never drawn: screen readers speak its name when it
-// is reported shown. Each message gets an object of its own, so that no reader
-// speaks a name it has cached from the message before.
-class TAnnouncement final : public QObject {
-    Q_OBJECT
-public:
-    TAnnouncement(QObject* parent, QString message) : QObject(parent), Message(std::move(message)) {}
-    const QString Message;
-};
-
-class TAccessibleAnnouncement final : public QAccessibleObject {
-public:
-    explicit TAccessibleAnnouncement(TAnnouncement* announcement) : QAccessibleObject(announcement) {}
-
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? static_cast<TAnnouncement*>(object())->Message : QString();
-    }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return {}; }
-};
-
-QStringList PendingMessages;
-QPointer<TAnnouncement> LastAnnouncement;
-
-void SpeakPendingMessages() {
-    delete LastAnnouncement;
-    LastAnnouncement = new TAnnouncement(qApp, PendingMessages.join(QStringLiteral(". ")));
-    PendingMessages.clear();
-    QAccessibleEvent shown(LastAnnouncement.data(), QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
-}
-
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    if (auto* announcement = qobject_cast<TAnnouncement*>(object)) return new TAccessibleAnnouncement(announcement);
     // A document is named by its own text: a reader that opens a dialog speaks the
     // names of the labels in it, so a lesson's explanation is heard at once.
     if (auto* label = qobject_cast<TRTFLabel*>(object))
@@ -221,15 +180,5 @@ void InstallAccessibility() {
     QAccessible::installFactory(AccessibleFor);
 }
 
-void Announce(const QString& message) {
-    if (!QAccessible::isActive() || message.isEmpty()) return;
-    // A change that closes a window is followed by the reader naming the window
-    // it activates next; the message comes after that, so as not to be cut short.
-    constexpr int SettleMs = 500;
-    if (PendingMessages.isEmpty()) QTimer::singleShot(SettleMs, qApp, SpeakPendingMessages);
-    PendingMessages.append(message);
-}
-
 }  // namespace lintaro::platform
 
-#include "accessibility.moc"

@@ -10,8 +10,13 @@ class TAccessibleGridCell final : public QAccessibleInterface,
                                   public QAccessibleTableCellInterface,
                                   public TReadOnlyTextInterface {
 public:
+    // A column's text is read when the column is made and does not change.
     TAccessibleGridCell(TAccessibleTextGrid* table, TRTFLabel* column, int row, int columnIndex)
-        : Table_(table), Column_(column), Row_(row), ColumnIndex_(columnIndex) {}
+        : Table_(table), Column_(column), Row_(row), ColumnIndex_(columnIndex) {
+        const QStringList lines = column->PlainText().split(u'\n');
+        for (int above = 0; above < row && above < lines.size(); ++above) LineStart_ += int(lines[above].size()) + 1;
+        Line_ = lines.value(row);
+    }
 
     bool isValid() const override { return Table_->isValid(); }
     QObject* object() const override { return nullptr; }
@@ -22,12 +27,12 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name || t == QAccessible::Value ? Line() : QString();
+        return t == QAccessible::Name || t == QAccessible::Value ? Line_ : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         QRect box;
-        for (int offset = 0; offset < Line().size(); ++offset) box |= characterRect(offset);
+        for (int offset = 0; offset < Line_.size(); ++offset) box |= characterRect(offset);
         return box;
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
@@ -52,30 +57,24 @@ public:
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return Table_; }
 
-    QString text(int start, int end) const override { return Line().mid(start, end - start); }
-    int characterCount() const override { return int(Line().size()); }
+    QString text(int start, int end) const override { return Line_.mid(start, end - start); }
+    int characterCount() const override { return int(Line_.size()); }
     QRect characterRect(int offset) const override {
-        if (offset < 0 || offset >= Line().size()) return {};
-        const QRect box = Column_->CharacterRect(LineStart() + offset);
+        if (offset < 0 || offset >= Line_.size()) return {};
+        const QRect box = Column_->CharacterRect(LineStart_ + offset);
         return box.isEmpty() ? QRect() : box.translated(Column_->mapToGlobal(QPoint(0, 0)));
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const int offset = Column_->OffsetAt(Column_->mapFromGlobal(point)) - LineStart();
-        return offset >= 0 && offset < Line().size() ? offset : -1;
+        const int offset = Column_->OffsetAt(Column_->mapFromGlobal(point)) - LineStart_;
+        return offset >= 0 && offset < Line_.size() ? offset : -1;
     }
 
 private:
-    QString Line() const { return Column_->PlainText().split(u'\n').value(Row_); }
-    int LineStart() const {
-        int start = 0;
-        const QStringList lines = Column_->PlainText().split(u'\n');
-        for (int row = 0; row < Row_ && row < lines.size(); ++row) start += int(lines[row].size()) + 1;
-        return start;
-    }
-
     TAccessibleTextGrid* Table_;
     TRTFLabel* Column_;
     int Row_, ColumnIndex_;
+    QString Line_;       // the cell's text: the column's line in this row
+    int LineStart_ = 0;  // where that line begins in the column's text
 };
 
 TAccessibleTextGrid::TAccessibleTextGrid(TTextGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}

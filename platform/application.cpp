@@ -31,7 +31,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     // Only Terminate ends the loop: Qt's own quit would close every window first.
     setQuitOnLastWindowClosed(false);
-    const bool desktopColours = IsDesktopPalette(palette());
+    const bool desktopColours = DesktopGivesPalette();
     auto* style = new TClassicStyle();
     setStyle(style);
     // The user's colour scheme where the desktop gives one; otherwise the

@@ -1,11 +1,16 @@
 #include "platform/classic_style.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPointer>
-#include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
-#include <memory>
+
+// Qt's own fallback palette, exported by Qt GUI for its styles and modules,
+// which declare it the same way.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT QPalette qt_fusionPalette();
+QT_END_NAMESPACE
 
 namespace lintaro::platform {
 
@@ -59,11 +64,12 @@ QIcon TClassicStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 
-// Qt 6.4 falls back on the same palette that its Fusion style calls standard
-// (every role of every group compared, on xcb and offscreen without a theme).
-bool IsDesktopPalette(const QPalette& palette) {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion && palette != fusion->standardPalette();
+bool DesktopGivesPalette() {
+    // Where the platform theme gives no palette, Qt 6.4 falls back on this one,
+    // which its Fusion style also calls standard (every role of every group
+    // compared, on xcb and offscreen without a theme).
+    static const bool given = QGuiApplication::palette() != qt_fusionPalette();
+    return given;
 }
 
 namespace {
@@ -80,9 +86,8 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 
 QColor ReadableTextColour(const QColor& fixed, const QPalette& palette, QPalette::ColorRole background,
                           QPalette::ColorRole text) {
-    static const QColor classicFace = TClassicStyle().standardPalette().color(QPalette::Button);
     constexpr double Readable = 4.5;
-    if (palette.color(QPalette::Button) == classicFace) return fixed;
+    if (!DesktopGivesPalette()) return fixed;
     if (ContrastRatio(fixed, palette.color(background)) >= Readable) return fixed;
     return palette.color(text);
 }

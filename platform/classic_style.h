@@ -17,15 +17,16 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-// Whether the palette is one the desktop chose (a platform theme such as
-// qt6ct's, GNOME's or KDE's) rather than the one Qt falls back on when the
-// platform gives none. Ask before the program sets a palette of its own.
-bool IsDesktopPalette(const QPalette& palette);
+// Whether the desktop gave the program a palette (a platform theme such as
+// qt6ct's, GNOME's or KDE's) rather than leaving it the one Qt falls back on;
+// where it did not, the program paints in the classic palette. Decided at the
+// first call, which must come before the program sets a palette of its own.
+bool DesktopGivesPalette();
 
 // The colour a text of a fixed colour is drawn in on palette's background
 // role. Under the classic palette, the fixed colour itself, as designed; under
-// any other (the desktop's scheme), the palette's text role wherever the fixed
-// colour would be hard to read: a contrast ratio under 4.5:1, WCAG's level AA.
+// the desktop's, the palette's text role wherever the fixed colour would be
+// hard to read: a contrast ratio under 4.5:1, WCAG's level AA.
 QColor ReadableTextColour(const QColor& fixed, const QPalette& palette, QPalette::ColorRole background,
                           QPalette::ColorRole text);
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/accessibility.h"
+#include "platform/announcement.h"
 #include "platform/application.h"
 
 namespace lintaro::platform {

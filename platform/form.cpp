@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/close_by_hiding.h"
 #include "platform/controls.h"
 #include "platform/form_owner.h"
 #include "platform/input_across_closing.h"
@@ -258,6 +259,7 @@ void TForm::setVisible(bool visible) {
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
         create();
+        CloseByHiding(this);
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
@@ -266,9 +268,14 @@ void TForm::setVisible(bool visible) {
     const bool closingModal = !visible && isVisible() && ModalLoop_;
     // The moment a modal form closes, before the window manager hears of it.
     const quint32 closedAt = closingModal ? x11::ServerTimeNow() : 0;
+    // A click the learner gave after asking to close, which the modal form still blocked.
+    QWindow* clicked = closingModal ? x11::ClickBlockedAfter(x11::LastInputTime()) : nullptr;
     QWidget::setVisible(visible);
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
-    if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
+    QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
+    if (clickedForm && clickedForm->isVisible())
+        HandActivationOn(clickedForm, x11::ServerTimeNow());
+    else if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
         HandActivationOn(Opener_, closedAt);
     // Without a window manager nothing else activates a window when one hides.
     else if (handsOnActivation && main && main != this && main->isVisible() &&
@@ -283,6 +290,7 @@ void TForm::Show() {
         show();
     raise();
     activateWindow();
+    ShownAndActivated(this);
 }
 
 void TForm::DisableControl(QWidget* control) {
@@ -346,8 +354,11 @@ TButton* TForm::DefaultButton() const {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
-    // A window manager closes the active window on Alt+F4; without one the form does.
-    if (IsAltF4(event) && x11::WindowManager() == x11::TWindowManager::Absent) {
+    // A window manager closes the active window on Alt+F4 and the window never
+    // gets the key. One that lets the key through leaves the closing to the form:
+    // none runs, it binds no such key, or it missed it (measured: openbox, xfwm4
+    // and KWin on two loaded cores now and then passed Alt+F4 to the window).
+    if (IsAltF4(event)) {
         close();
         return;
     }

@@ -20,8 +20,15 @@ namespace lintaro::platform {
 //   window after the click was made (as it does under load), so the program's
 //   own request wins. Such a click activates its window again, stamped now.
 // - A window manager that activates another window on its own once the closed
-//   one went (xfwm4 picks the main window) before the learner did anything is
-//   asked once more, stamped now, for takingOver.
+//   one went (xfwm4 picks the main window) is asked once more, stamped now, for
+//   takingOver; unless the learner pressed a pointer button since asking for the
+//   closing: then the window manager gave the focus on that click, whose own
+//   press reaches the program only after the focus change. Keys that reach the
+//   picked window until the focus moves again go to takingOver.
 void HandActivationOn(QWidget* takingOver, quint32 closedAt);
+
+// The program has shown and activated the window (a lesson the learner's key
+// opened, say): it takes over from any window the activation was handed to.
+void ShownAndActivated(QWidget* window);
 
 }  // namespace lintaro::platform

@@ -1,6 +1,8 @@
 #include "platform/window_manager.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -80,9 +82,76 @@ bool Activate(QWindow* window, xcb_timestamp_t time) {
     return true;
 }
 
+// Reads the times of the input events Qt takes from its connection, before Qt handles them.
+class TInputClock final : public QAbstractNativeEventFilter {
+public:
+    explicit TInputClock(const TSession* session) : Session_(session) {}
+
+    quint32 LastInput = 0;
+    QPointer<QWindow> BlockedClickWindow;
+    QPointer<QWindow> BlockingModal;
+    quint32 BlockedClickTime = 0;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+            case XCB_KEY_PRESS:
+            case XCB_KEY_RELEASE:
+                LastInput = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
+                break;
+            case XCB_BUTTON_PRESS: {
+                const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
+                LastInput = press->time;
+                QWindow* modal = QGuiApplication::modalWindow();
+                QWindow* window = modal ? WindowOf(press->event) : nullptr;
+                if (window && window != modal && window->type() != Qt::Popup) {
+                    BlockedClickWindow = window;
+                    BlockingModal = modal;
+                    BlockedClickTime = press->time;
+                }
+                break;
+            }
+            case XCB_CLIENT_MESSAGE: {
+                const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                // A request stamped CurrentTime tells nothing of when the learner asked.
+                if (client->format == 32 && client->type == Session_->Atom(TAtom::WmProtocols) &&
+                    client->data.data32[0] == Session_->Atom(TAtom::WmDeleteWindow) &&
+                    client->data.data32[1] != XCB_CURRENT_TIME)
+                    LastInput = client->data.data32[1];
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    static QWindow* WindowOf(xcb_window_t id) {
+        for (QWindow* window : QGuiApplication::allWindows())
+            if (window->handle() && Id(window) == id) return window;
+        return nullptr;
+    }
+
+    const TSession* Session_;
+};
+
+TInputClock* InputClock() {
+    static TInputClock* clock = nullptr;
+    if (!clock) {
+        const TSession* session = TSession::Get();
+        if (!session || !qApp) return nullptr;
+        clock = new TInputClock(session);
+        qApp->installNativeEventFilter(clock);
+    }
+    return clock;
+}
+
 }  // namespace
 
 void StartSession() {
+    InputClock();
     if (TSession* session = TSession::Get())
         QObject::connect(session, &TSession::WindowManagerChanged, session, [] {
             // Another window manager may frame windows otherwise, and may answer.
@@ -244,6 +313,22 @@ void ReturnActivation(QWindow* window, quint32 closedAt) {
     if (Activate(window, closedAt)) return;
     window->requestActivate();
     if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+}
+
+quint32 LastInputTime() {
+    const TInputClock* clock = InputClock();
+    return clock ? clock->LastInput : 0;
+}
+
+QWindow* ClickBlockedAfter(quint32 time) {
+    const TInputClock* clock = InputClock();
+    if (!clock || !clock->BlockedClickWindow || clock->BlockingModal != QGuiApplication::modalWindow()) return nullptr;
+    return clock->BlockedClickTime > time ? clock->BlockedClickWindow.data() : nullptr;
+}
+
+bool PointerPressedAfter(quint32 time) {
+    TSession* session = TSession::Get();
+    return session && session->PointerPressedAfter(time);
 }
 
 void ActivateOnceManaged(QWindow* window) {

@@ -75,6 +75,21 @@ void SkipTaskBar(QWindow* window);
 // The X server's time now (one round trip); zero off X11.
 quint32 ServerTimeNow();
 
+// The X server's time of the learner's last input that Qt has taken: a key,
+// a button, or a window manager's close request (sent for the learner's
+// Alt+F4 or title-bar click); zero before any, and off X11.
+quint32 LastInputTime();
+
+// The window a click went to while a modal window blocked it, if the click
+// came after time (the server's) and the modal window is still the same:
+// Qt drops such a click. A click given at once after the key that closes a
+// modal window can reach the program before the window manager's close request
+// does (measured under openbox and xfwm4 on two loaded cores).
+QWindow* ClickBlockedAfter(quint32 time);
+
+// The learner pressed a pointer button after time (the server's), on any window.
+bool PointerPressedAfter(quint32 time);
+
 // Activates the window again after another of the program's windows closed at
 // closedAt (the server's time, taken before the window went): without a window
 // manager nothing else would.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <poll.h>
 #include <string_view>
+#include <xcb/xinput.h>
 
 namespace lintaro::platform::x11 {
 
@@ -15,6 +16,7 @@ constexpr std::string_view AtomNames[] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",           "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_CLIENT_LIST",  "_NET_MOVERESIZE_WINDOW",       "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "UTF8_STRING",
+    "WM_PROTOCOLS",             "WM_DELETE_WINDOW",
 };
 static_assert(std::size(AtomNames) == static_cast<std::size_t>(TAtom::Count));
 
@@ -58,12 +60,48 @@ TSession::TSession(xcb_connection_t* qt, xcb_connection_t* own) : QObject(qGuiAp
                       XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
     InternAtoms();
     ReadWindowManager();
+    WatchPointerPresses();
     auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(Own_), QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &TSession::ReadEvents);
 }
 
 TSession::~TSession() {
     xcb_disconnect(Own_);
+}
+
+void TSession::WatchPointerPresses() {
+    // Raw events reach every client that selects them on the root, whatever
+    // window or grab the press goes to. Neither request is waited for: the
+    // server takes them in order, and an X server without XInput 2 answers
+    // with errors that the session's queue drops.
+    xcb_prefetch_extension_data(Own_, &xcb_input_id);
+    xcb_discard_reply(Own_, xcb_input_xi_query_version(Own_, 2, 2).sequence);
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    xcb_input_xi_select_events(Own_, Root_, 1, &select.head);
+    xcb_flush(Own_);
+}
+
+void TSession::Take(TReply<xcb_generic_event_t> event) {
+    if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+        const xcb_query_extension_reply_t* input = xcb_get_extension_data(Own_, &xcb_input_id);
+        const auto* raw = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event.get());
+        // Buttons 4 to 7 scroll.
+        if (input && input->present && raw->extension == input->major_opcode &&
+            raw->event_type == XCB_INPUT_RAW_BUTTON_PRESS && (raw->detail < 4 || raw->detail > 7))
+            LastPointerPress_ = raw->time;
+        return;
+    }
+    Pending_.push_back(std::move(event));
+}
+
+bool TSession::PointerPressedAfter(xcb_timestamp_t time) {
+    // After a round trip every press the server made before it is in the queue.
+    free(xcb_get_input_focus_reply(Own_, xcb_get_input_focus(Own_), nullptr));
+    QueueEvents();
+    return LastPointerPress_ != XCB_CURRENT_TIME && LastPointerPress_ > time;
 }
 
 void TSession::InternAtoms() {
@@ -143,7 +181,7 @@ bool TSession::WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, Q
         pollfd descriptor{xcb_get_file_descriptor(Own_), POLLIN, 0};
         const qint64 left = deadline.remainingTime();
         if (left == 0 || poll(&descriptor, 1, int(left)) <= 0) break;
-        while (TReply<xcb_generic_event_t> event{xcb_poll_for_event(Own_)}) Pending_.push_back(std::move(event));
+        while (TReply<xcb_generic_event_t> event{xcb_poll_for_event(Own_)}) Take(std::move(event));
         if (xcb_connection_has_error(Own_)) break;
     }
     const bool seen =
@@ -208,12 +246,12 @@ std::optional<QRect> TSession::ReparentingFrame(xcb_window_t window) {
 
 void TSession::QueueEvents() {
     // Waiting for a reply can take events into xcb's queue, where the socket notifier does not see them.
-    while (TReply<xcb_generic_event_t> event{xcb_poll_for_queued_event(Own_)}) Pending_.push_back(std::move(event));
+    while (TReply<xcb_generic_event_t> event{xcb_poll_for_queued_event(Own_)}) Take(std::move(event));
     if (!Pending_.empty()) QMetaObject::invokeMethod(this, &TSession::ReadEvents, Qt::QueuedConnection);
 }
 
 void TSession::ReadEvents() {
-    while (TReply<xcb_generic_event_t> event{xcb_poll_for_event(Own_)}) Pending_.push_back(std::move(event));
+    while (TReply<xcb_generic_event_t> event{xcb_poll_for_event(Own_)}) Take(std::move(event));
     while (!Pending_.empty()) {
         const TReply<xcb_generic_event_t> event = std::move(Pending_.front());
         Pending_.pop_front();

@@ -35,6 +35,8 @@ enum class TAtom {
     NetWmStateSkipTaskbar,
     NetWmStateSkipPager,
     Utf8String,
+    WmProtocols,
+    WmDeleteWindow,
     Count
 };
 
@@ -73,6 +75,10 @@ public:
     // session's own, after every request Qt has sent so far has been taken;
     // the current time where the server does not answer.
     xcb_timestamp_t ServerTime();
+    // The learner pressed a pointer button (of any device, on any window) after
+    // time, the server's: read after a round trip, so a press the server made
+    // before, say, the focus change Qt is handling now is counted.
+    bool PointerPressedAfter(xcb_timestamp_t time);
     // The window manager lists window among the windows it manages (_NET_CLIENT_LIST).
     bool Manages(xcb_window_t window);
     // The outer rectangle of the window manager's frame around window: the
@@ -92,6 +98,9 @@ private:
     void Handle(xcb_generic_event_t* event);
     bool WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline);
     void QueueEvents();
+    void WatchPointerPresses();
+    // Queues an event read from the session's connection; a raw pointer press is only noted.
+    void Take(TReply<xcb_generic_event_t> event);
 
     xcb_connection_t* Qt_ = nullptr;
     xcb_connection_t* Own_ = nullptr;
@@ -101,6 +110,7 @@ private:
     xcb_window_t TimeWindow_ = XCB_NONE;  // a window of the session's own, never mapped
     std::vector<xcb_atom_t> SupportedAtoms_;
     std::deque<TReply<xcb_generic_event_t>> Pending_;
+    xcb_timestamp_t LastPointerPress_ = XCB_CURRENT_TIME;
 };
 
 }  // namespace lintaro::platform::x11

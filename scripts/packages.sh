@@ -7,7 +7,8 @@
 # the accessibility suite runs the program on Xvfb under openbox with a private session bus
 # (dbus-x11), the accessibility bus and registry (at-spi2-core) and a Python AT-SPI client
 # (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager;
-# libxcb1-dev lets the program ask the X11 window manager what Qt has no call for; the real-desktop
+# libxcb1-dev lets the program ask the X11 window manager what Qt has no call for, and libxcb-xinput-dev
+# lets it see the learner's pointer presses whichever window takes them; the real-desktop
 # suite adds xfwm4, KWin with its Breeze decoration, mutter, icewm and fluxbox, XTest input (xdotool),
 # python3-xlib, and weston with XWayland and Qt's Wayland platform; qt6ct is the platform theme that
 # gives the colour-scheme suites a desktop's dark and high-contrast schemes;
@@ -16,7 +17,7 @@
 # the Orca walk adds the screen reader (orca) and its speech server (speech-dispatcher), whose speech
 # it writes down, the locale sources to compile a Russian locale from where the system has none
 # (locales) and setxkbmap for a Russian keyboard layout (x11-xkb-utils).
-BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev fonts-liberation2)
+BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput-dev fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
   at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils lintian shellcheck
   xfwm4 kwin-x11 kwin-style-breeze mutter icewm fluxbox xdotool python3-xlib weston xwayland qt6-wayland qt6ct

@@ -33,14 +33,15 @@ INTRODUCTION = ("ФУНКЦИИ  ОБРАБОТКИ  СИМВОЛЬНЫХ ПЕР
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 
 
-def main_window_rows(grade, average):
+def main_window_rows(grade, average, focus=None, news=""):
     """Every object of the main window that shows text, in the tree's order:
-    (role, name, description, text), text None where there is no Text interface."""
+    (role, name, description, text), text None where there is no Text interface;
+    the button named focus is described by the news it carries."""
     rows = [("frame", MAIN_CAPTION, "", None),
             ("label", INTRODUCTION, "", INTRODUCTION)]
     for caption in CAPTIONS:
         shown = grade if caption == "LEN( )" else ""
-        rows += [("push button", caption, "", None),
+        rows += [("push button", caption, news if caption == focus else "", None),
                  ("label", "Оценка " + caption + (": " + shown if shown else ""), "", shown)]
     rows += [("label", "Оценка", "", None)] * 3
     rows += [("label", "Средняя оценка равна  ", "", None),
@@ -91,7 +92,7 @@ def check(condition, message):
 class Reader:
     """The screen reader's side: finds objects on the bus and waits for them."""
 
-    LISTENED = {"object:text-changed:insert", "object:state-changed:showing"}
+    LISTENED = {"object:text-changed:insert"}
 
     def __init__(self, session):
         import pyatspi
@@ -104,9 +105,7 @@ class Reader:
         self.application = None
         self._bus = None  # a connection of our own for calls whose reply is not awaited
         self.inserted = []  # (object name, inserted text) of every text-changed:insert heard
-        self.notifications = []  # names of the notifications shown
         pyatspi.Registry.registerEventListener(self._on_text_inserted, "object:text-changed:insert")
-        pyatspi.Registry.registerEventListener(self._on_showing, "object:state-changed:showing")
         self.wait_for(self._listeners_registered, "the registry to list the reader's listeners")
 
     # Qt 6.4's bridge asks the registry for its listeners when the program
@@ -144,13 +143,6 @@ class Reader:
         except self.GLib.Error:
             pass
 
-    def _on_showing(self, event):
-        try:
-            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_NOTIFICATION:
-                self.notifications.append(event.source.name)
-        except self.GLib.Error:
-            pass
-
     def pump(self):
         while self.context.iteration(False):
             pass
@@ -179,7 +171,6 @@ class Reader:
         except Exception as error:  # the bus or the program went away
             lines.append("its windows cannot be read: %s" % error)
         lines.append("text insertions heard: %r" % self.inserted[-10:])
-        lines.append("notifications heard: %r" % self.notifications[-10:])
         if self.program is not None:
             lines.append(self.program.report())
         return "\n".join(lines)
@@ -213,6 +204,13 @@ class Reader:
             child = obj.getChildAtIndex(index)
             yield child
             yield from self.descendants(child)
+
+    def focused(self, window):
+        """The control that has the focus in window, or None."""
+        for obj in self.descendants(window):
+            if obj.getState().contains(self.pyatspi.STATE_FOCUSED):
+                return obj
+        return None
 
     def find(self, root, role, name):
         for obj in self.descendants(root):
@@ -369,9 +367,13 @@ def walk(session, reader, dump_lines):
     reader.wait_for(lambda: [text for name, text in reader.inserted if name.startswith("Оценка LEN( )")] == ["4"] and
                     [text for name, text in reader.inserted if name.startswith("Средняя оценка")] == ["4.0"],
                     "the cells' texts to change")
-    reader.wait_for(lambda: "Оценка LEN( ) 4. Средняя оценка 4.0" in reader.notifications,
-                    "the grade and the average to be announced")
-    compare_rows("main window after the lesson", reader.text_rows(main), main_window_rows("4", "4.0"))
+    # The focus the main window gives carries them as its description, which a
+    # screen reader speaks with it.
+    news = "Оценка LEN( ) 4. Средняя оценка 4.0."
+    carrier = reader.wait_for(lambda: reader.focused(main), "a focus in the main window")
+    reader.wait_for(lambda: carrier.description == news, "the grade and the average as the focus's description")
+    compare_rows("main window after the lesson", reader.text_rows(main),
+                 main_window_rows("4", "4.0", carrier.name, news))
     dump_lines += ["", "Main window after the LEN lesson (answers 11, 12, 10):"] + reader.dump(main)
 
     # The About box is modal while it is shown; its OK closes it.
@@ -385,6 +387,9 @@ def walk(session, reader, dump_lines):
     check(about.description == "\n".join(lines), "the About box is described as %r" % about.description)
     reader.press(reader.find(about, "push button", "OK"))
     reader.window("About", showing=False)
+    # The news stayed behind with the window it came to, and no button keeps it.
+    reader.wait_for(lambda: reader.focused(main), "the focus back in the main window")
+    compare_rows("main window after the About box", reader.text_rows(main), main_window_rows("4", "4.0"))
 
     # The code table, from the CHR$ lesson: modal, its title and its first row read.
     reader.press(reader.find(main, "push button", "CHR$( )"))

@@ -46,14 +46,13 @@ OUTCOME = 8
 # A learner's timing after a modal window closes: input this many seconds later.
 DELAYS = (0, 0.05, 0.1, 0.2)
 WAYLAND = {"mutter-wayland"}
-# The X11 window managers that composite the screen themselves.
-COMPOSITING = {"kwin", "mutter"}
+# The X11 window managers that composite the screen themselves, with the root property
+# each sets once its compositor's scene runs, if the compositing selection says too little.
+COMPOSITING = {"mutter": None}
 
 # Checks that fail today, per set-up, with what a learner meets. A fault that shows in
 # some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
 INTERMITTENT = "intermittent"
-KWIN_CLICK = ("a click on the main window while a lesson is active leaves the lesson active: KWin 5.27 on Xvfb "
-              "does not activate a window on a click (seen in every run; the cause is not found)")
 # The rest show on two loaded cores only, with input given at once after the closing.
 KEY_LOST = ("a Space given at once after OK in the About box now and then opened no lesson, with the main window "
             "active (the cause is not found)", INTERMITTENT)
@@ -80,10 +79,10 @@ KNOWN_FAULTS = {
         {setup: "the window manager gives the main window the keys on a task bar's request and leaves it below "
                 "the lesson" for setup in ("icewm", "fluxbox")},
         kwin=("now and then the task bar's activation of the main window is refused", INTERMITTENT)),
-    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": dict(
-        {setup: CLICK_BLOCKED for setup in X11_SETUPS}, kwin=KWIN_CLICK),
-    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": dict(
-        {setup: CLICK_BLOCKED for setup in X11_SETUPS}, kwin=KWIN_CLICK),
+    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": {
+        setup: CLICK_BLOCKED for setup in X11_SETUPS + ("kwin",)},
+    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {
+        setup: CLICK_BLOCKED for setup in X11_SETUPS + ("kwin",)},
     "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
         setup: KEY_LOST for setup in X11_SETUPS + ("kwin",)},
     "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
@@ -122,7 +121,7 @@ class Desktop:
             self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
             self.wait_until_managing()
         if setup in COMPOSITING:
-            self.wait_until_compositing()
+            self.wait_until_compositing(setup)
 
     def start_wayland_compositor(self, attempts=3):
         """mutter on its headless back end with one 1280x1024 monitor; it starts XWayland
@@ -182,15 +181,18 @@ class Desktop:
         # sessions, and none in 16 once one key had been pressed before. A lone Shift does nothing.
         self.keys("shift")
 
-    def wait_until_compositing(self):
-        """A compositing window manager names itself before its compositor runs, which KWin
-        starts later. Measured on two loaded cores: KWin's compositor started seconds after its
-        name, while the program was already running, and the keys sent meanwhile were lost;
-        a learner's desktop is composited before any program starts. The compositor owns the
-        screen's _NET_WM_CM_S0 selection."""
+    def wait_until_compositing(self, setup):
+        """A compositing window manager names itself before its compositor runs; a learner's
+        desktop is composited before any program starts. The compositor owns the screen's
+        _NET_WM_CM_S0 selection; one that claims it before its scene runs would name itself
+        on the root once it does. (Measured under KWin, which the suite now runs uncomposited:
+        on two loaded cores its compositor came up seconds after its name, and the keys sent
+        meanwhile were lost.)"""
         selection = self.atom("_NET_WM_CM_S%d" % self.x.get_default_screen())
         owner = lambda: getattr(self.x.get_selection_owner(selection), "id", X.NONE)
-        self.wait_for(lambda: owner() != X.NONE, "the compositor to run")
+        last = COMPOSITING[setup]
+        scene = lambda: last is None or self.property(self.root, last, X.AnyPropertyType) is not None
+        self.wait_for(lambda: owner() != X.NONE and scene(), "the compositor to run")
 
     def start(self, command, **options):
         options.setdefault("stdout", subprocess.DEVNULL)
@@ -687,13 +689,20 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main(0, 0)
 
     def visible_point(self, window, others):
-        """A point of the window's client area that none of the other windows' frames covers."""
+        """A point of the window's client area that none of the other windows' frames covers and
+        where the X server finds the window's own frame on top: KWin gives frames input windows
+        for resizing beyond what it draws (measured: a click 10 px left of a lesson's frame went to
+        the lesson)."""
         geometry = window.get_geometry()
         rects = [self.desktop.outer_frame(other) for other in others]
+        frame = self.desktop.frame_of(window).id
         for y in range(geometry.height - 12, 8, -16):
             for x in range(geometry.width - 12, 8, -16):
                 point = self.desktop.to_root(window, x, y)
-                if not any(r[0] <= point.x < r[0] + r[2] and r[1] <= point.y < r[1] + r[3] for r in rects):
+                if any(r[0] <= point.x < r[0] + r[2] and r[1] <= point.y < r[1] + r[3] for r in rects):
+                    continue
+                top = self.desktop.root.translate_coords(self.desktop.root, point.x, point.y).child
+                if top and top.id == frame:
                     return x, y
         self.fail("no part of the window is uncovered")
 

@@ -3,8 +3,9 @@
 only by keys: the buttons, the LEN lesson answered and graded, the grade and
 the average read again by flat review, the About box, the code table's row
 of K, and a LEFT$ lesson answered with quoted strings that are reviewed with
-the arrow keys. What the synthesizer is asked to say is compared with the
-phrases of expected_phrases.tsv.
+the arrow keys, closed, and left with a Tab as its grade begins. What the
+synthesizer is asked to say is compared with the phrases of
+expected_phrases.tsv.
 
 Usage: learner_walk.py PROGRAM FOLDER
 FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
@@ -89,10 +90,13 @@ class Walk:
     def release(self, modifier):
         subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
 
-    # On two loaded cores the menu opened with Alt+Ф closed again 20-30 ms after
-    # it showed, in 6 of 16 walks (and in 1 of 15 opens in one session): Orca's
-    # log has the main window activated anew right after the popup showed, then
-    # the popup hidden, and nothing is said.
+    # On two loaded cores with Orca listening, the menu opened with Alt+Ф closes
+    # again now and then (6 of 130 opens in one session), nothing said. An X
+    # trace shows the program itself ungrab and unmap the menu 7 ms after it
+    # mapped, before the Ф key's release and with no X event between; with no
+    # screen reader listening to keys, 0 of 60. (The main window's "activate"
+    # that Orca logs right after the menu shows comes with every open: Qt
+    # reports the main window's state when the menu's grab takes the focus.)
     # A learner who hears no menu presses the keys again; the walk does when
     # Orca's log shows the popup hidden.
     def open_menu(self, step, attempts=3):
@@ -301,8 +305,13 @@ def walk(session, reader, program_argv, rows):
         return w, program, False
     w.keys("Right")
     w.listen('Right in "ВИ"', wait_awaited=True)
+    # The learner presses Tab as the grade reaches the synthesizer, which here
+    # writes it down at once: a real one would have only begun to say it, and
+    # a key stops Orca's speech. The grade must be heard again after the key.
     w.keys("alt+F4")
-    w.listen("close LEFT$", wait_awaited=True)
+    w.listen("close LEFT$")
+    w.keys("Tab")
+    w.listen("Tab right after closing LEFT$")
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True

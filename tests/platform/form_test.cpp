@@ -277,6 +277,14 @@ TEST_F(FormKeysTest, EnterPressesOnlyADefaultButtonAndEscapeDoesNothing) {
     }
 }
 
+TEST_F(FormKeysTest, AltF4ThatReachesTheFormClosesIt) {
+    // A window manager that closes on Alt+F4 keeps the key from the window.
+    Edit.setFocus();
+    QTest::keyClick(&Edit, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(Closed, 1);
+    EXPECT_FALSE(Form.isVisible());
+}
+
 TEST(FormFocus, ActivationFocusesTheFirstEnabledControlThenTheLastFocused) {
     const struct {
         const char* Name;

@@ -39,11 +39,15 @@ def start_xvfb(start, screen, *options, timeout=15):
 # KWin's crash handler starts it again when it ends badly, as it now and then does when
 # its server goes: measured, a KWin so restarted with --replace took over a later
 # suite's server of the same display number (an xfwm4 run met KWin's frames). With
-# KDE_DEBUG set it installs no crash handler.
+# KDE_DEBUG set it installs no crash handler. On two loaded cores KWin now and then
+# started its compositor again in the middle of a run (its overlay window made anew and
+# its effects loaded again, seen in the root window's events after the compositor had
+# first come up), and the keys given meanwhile were lost; so KWin runs without
+# compositing (KWIN_COMPOSE=N), as its users can switch it.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
-    "kwin": ["env", "KDE_DEBUG=1", "dbus-run-session", "--", "kwin_x11", "--replace"],
+    "kwin": ["env", "KDE_DEBUG=1", "KWIN_COMPOSE=N", "dbus-run-session", "--", "kwin_x11", "--replace"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
