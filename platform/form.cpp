@@ -231,10 +231,26 @@ void TForm::PlaceAfterFraming(const QMargins& frame) {
     x11::MoveFramed(windowHandle(), inner);
 }
 
+void TForm::BuildInSlices(std::vector<std::function<void()>> slices) {
+    Slices_ = std::move(slices);
+    NextSlice_ = 0;
+}
+
+bool TForm::BuildNextSlice() {
+    if (Building_ || !HasSlicesLeft()) return false;
+    const std::function<void()> slice = std::move(Slices_[NextSlice_++]);
+    Building_ = true;
+    struct TDone {
+        bool& Building;
+        ~TDone() { Building = false; }
+    } done{Building_};
+    slice();
+    return true;
+}
+
 void TForm::EnsureBuilt() {
-    if (!Build_) return;
-    const std::function<void()> build = std::exchange(Build_, nullptr);
-    build();
+    while (BuildNextSlice()) {
+    }
 }
 
 void TForm::setVisible(bool visible) {

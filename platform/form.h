@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/position_rules.h"
 
@@ -51,14 +52,21 @@ public:
     // The form's close handler; Action starts as caHide, caNone keeps it open.
     std::function<void(TForm* sender, TCloseAction& action)> OnClose;
 
+    // The flags of the native window as the form is shown modally or not.
+    Qt::WindowFlags NativeFlags(bool modal) const;
+
     // The outer top-left that Position gives for an outer frame size (exposed for tests).
     QPoint FirstShowPosition(QSize outerSize) const;
 
-    // Defers building the form's controls: build runs once, at the first
-    // showing or at the first EnsureBuilt, whichever comes first.
-    void BuildOnFirstShow(std::function<void()> build) { Build_ = std::move(build); }
-    // Builds the controls now if they are still deferred; callers that reach a
-    // hidden form's controls call it first.
+    // Defers building the form's controls: the slices run once each, in their
+    // order, one per BuildNextSlice, and all that remain at the first showing
+    // or when a deferred control (TBuilt) is first reached.
+    void BuildInSlices(std::vector<std::function<void()>> slices);
+    // Runs the next deferred slice; false when none was left.
+    bool BuildNextSlice();
+    bool HasSlicesLeft() const { return NextSlice_ < Slices_.size(); }
+    // Runs every deferred slice left. Reaching a control builds it already;
+    // this is for walking a form's children by name before it was shown.
     void EnsureBuilt();
 
     // Builds the controls and places the form by its position rule before its
@@ -78,7 +86,6 @@ private:
     qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
     void ApplyNativeWindowType(bool modal);
-    Qt::WindowFlags NativeFlags(bool modal) const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;
@@ -89,7 +96,9 @@ private:
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
     QPointer<QWidget> Opener_;  // the window active when the form was last shown modally
-    std::function<void()> Build_;
+    std::vector<std::function<void()>> Slices_;
+    std::size_t NextSlice_ = 0;
+    bool Building_ = false;  // a slice is running: the controls it reaches are its own
 };
 
 }  // namespace lintaro::platform

@@ -282,6 +282,19 @@ QString TRTFLabel::PlainText() const {
     return lines.join(u'\n');
 }
 
+std::vector<std::pair<QFont, QString>> TRTFLabel::FacesDrawn() const {
+    std::vector<std::pair<QFont, QString>> faces;
+    std::map<TFaceSizeKey, std::size_t> found;
+    for (const rtf::TParagraph& paragraph : Document_.Paragraphs)
+        for (const rtf::TRun& run : paragraph.Runs) {
+            const QFont face = FontOf(run.Format, font());
+            const auto [entry, added] = found.try_emplace(FaceSizeKeyOf(face), faces.size());
+            if (added) faces.emplace_back(face, QString());
+            faces[entry->second].second += QString::fromUtf8(run.Text.data(), qsizetype(run.Text.size()));
+        }
+    return faces;
+}
+
 QStringList TRTFLabel::VisibleLines() const {
     Layout();
     QStringList lines;

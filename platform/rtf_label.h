@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QFont>
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "rtf/document.h"
@@ -27,6 +31,10 @@ public:
     const rtf::TDocument& Document() const { return Document_; }
     // The document's text, one line per paragraph, blanks as written.
     QString PlainText() const;
+
+    // Each face and size the document's runs are drawn in, with the text of
+    // those runs: what loading the faces ahead of the first layout takes.
+    std::vector<std::pair<QFont, QString>> FacesDrawn() const;
 
     // Laid-out lines (for tests): the text of each line that is at least partly visible.
     QStringList VisibleLines() const;

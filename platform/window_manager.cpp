@@ -203,6 +203,25 @@ std::optional<QMargins> RequestFrameExtents(QWindow* window) {
     return frame;
 }
 
+void LearnFrameAhead(Qt::WindowFlags nativeFlags, QSize fixedSize) {
+    TSession* session = TSession::Get();
+    if (!session || FrameKnowledge() != TFrameKnowledge::Requestable || KnownFrame(nativeFlags)) return;
+    auto* probe = new QWindow;
+    probe->setFlags(nativeFlags);
+    // openbox frames a window that can be resized with a grip below it.
+    probe->resize(fixedSize);
+    probe->setMinimumSize(fixedSize);
+    probe->setMaximumSize(fixedSize);
+    const xcb_window_t id = Id(probe);
+    session->Watch(id);
+    session->SendToRoot(id, TAtom::NetRequestFrameExtents);
+    QObject::connect(session, &TSession::FrameMayHaveChanged, probe, [session, id, probe](quint32 changed) {
+        if (changed != id) return;
+        if (const std::optional<QMargins> frame = session->FrameExtents(id)) KnownFrames()[Kind(probe)] = *frame;
+        probe->deleteLater();
+    });
+}
+
 void WhenFramed(QWindow* window, QObject* context, std::function<void(QMargins frame)> framed) {
     TSession* session = TSession::Get();
     if (!session) return;

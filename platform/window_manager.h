@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <Qt>
 #include <functional>
 #include <optional>
@@ -45,6 +46,12 @@ std::optional<QMargins> KnownFrame(Qt::WindowFlags nativeFlags);
 // frame-extents request and waits a short while for the answer. None when
 // the window manager does not answer: then it is not asked again in this run.
 std::optional<QMargins> RequestFrameExtents(QWindow* window);
+
+// Asks ahead, without waiting, for the frame of a kind of fixed-size window
+// that is not known yet, from a window of the kind and size that is never
+// mapped: once the answer comes, the frame is known for the kind. Does nothing
+// where the window manager does not answer the request.
+void LearnFrameAhead(Qt::WindowFlags nativeFlags, QSize fixedSize);
 
 // Calls framed once, with the frame in device pixels, when the window manager
 // has framed the mapped window; the frame is then known for its kind.

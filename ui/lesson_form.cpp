@@ -28,7 +28,7 @@ enum class TTaskLine { Heading, Given, Statement, Prompt };
 
 // One row of a task band: which text of which task it shows, where, in which colour.
 struct TLineSlot {
-    TLabel* TLessonForm::*Member;
+    TBuilt<TLabel> TLessonForm::*Member;
     const char* Name;
     int Task;  // 0..2
     TTaskLine Line;
@@ -36,6 +36,7 @@ struct TLineSlot {
     const TColor& Color;
 };
 
+// In task order: each task's lines are one building slice.
 const TLineSlot LineSlots[] = {
     {&TLessonForm::Label1, "Label1", 0, TTaskLine::Heading, 16, 120, clNavy},
     {&TLessonForm::Label12, "Label12", 0, TTaskLine::Given, 24, 136, clWindowText},
@@ -52,6 +53,18 @@ const TLineSlot LineSlots[] = {
 };
 
 constexpr int LineHeight = 16;
+
+struct TAnswerSlot {
+    TBuilt<TEdit> TLessonForm::*Member;
+    const char* Name;
+    TBounds Bounds;
+};
+
+const TAnswerSlot AnswerSlots[] = {
+    {&TLessonForm::Edit1, "Edit1", {265, 164, 121, 24}},
+    {&TLessonForm::Edit2, "Edit2", {265, 254, 121, 24}},
+    {&TLessonForm::Edit3, "Edit3", {264, 341, 121, 24}},
+};
 
 const std::string* LineText(const TLessonTask& task, TTaskLine line) {
     switch (line) {
@@ -92,12 +105,20 @@ TLessonForm::TLessonForm(const TLesson& lesson) : TForm(Text(lesson.WindowName))
     SetClientSize(492, 373);
     OnClose = [this](TForm* sender, TCloseAction& action) { FormClose(sender, action); };
     Grading->Grader.ResetGrade(Lesson_.Number);
-    BuildOnFirstShow([this] { BuildControls(); });
+    BuildInSlices({
+        [this] { BuildDescription(); },
+        [this] { BuildTaskLines(0); },
+        [this] { BuildTaskLines(1); },
+        [this] { BuildTaskLines(2); },
+        [this] { BuildAnswerBox(0); },
+        [this] { BuildAnswerBox(1); },
+        [this] { BuildAnswerBox(2); },
+        [this] { ConnectControls(); },
+    });
 }
 
-void TLessonForm::BuildControls() {
+void TLessonForm::BuildDescription() {
     QWidget* client = ClientArea();
-
     Bevel1 = new TBevel(client, QStringLiteral("Bevel1"), {8, 8, 481, 97}, TBevelStyle::bsRaised);
     Bevel2 = new TBevel(client, QStringLiteral("Bevel2"), {8, 112, 481, 81}, TBevelStyle::bsLowered);
     Bevel3 = new TBevel(client, QStringLiteral("Bevel3"), {8, 200, 481, 81}, TBevelStyle::bsLowered);
@@ -105,17 +126,23 @@ void TLessonForm::BuildControls() {
 
     RTFLabel1 = new TRTFLabel(client, "RTFLabel1", {16, 16, 465, 81});
     RTFLabel1->SetRichText(Lesson_.Description());
+}
 
+void TLessonForm::BuildTaskLines(int task) {
     for (const TLineSlot& slot : LineSlots) {
-        const std::string* text = LineText(Lesson_.Tasks[slot.Task], slot.Line);
+        const std::string* text = slot.Task == task ? LineText(Lesson_.Tasks[task], slot.Line) : nullptr;
         if (!text) continue;
-        this->*slot.Member = new TLabel(client, slot.Name, {slot.Left, slot.Top, 0, LineHeight},
-                                        Text(*text), TaskFont(slot.Color));
+        this->*slot.Member = new TLabel(ClientArea(), slot.Name, {slot.Left, slot.Top, 0, LineHeight}, Text(*text),
+                                        TaskFont(slot.Color));
     }
+}
 
-    Edit1 = AnswerBox(client, QStringLiteral("Edit1"), {265, 164, 121, 24}, Lesson_.Tasks[0]);
-    Edit2 = AnswerBox(client, QStringLiteral("Edit2"), {265, 254, 121, 24}, Lesson_.Tasks[1]);
-    Edit3 = AnswerBox(client, QStringLiteral("Edit3"), {264, 341, 121, 24}, Lesson_.Tasks[2]);
+void TLessonForm::BuildAnswerBox(int task) {
+    this->*AnswerSlots[task].Member =
+        AnswerBox(ClientArea(), QLatin1String(AnswerSlots[task].Name), AnswerSlots[task].Bounds, Lesson_.Tasks[task]);
+}
+
+void TLessonForm::ConnectControls() {
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     // Each task's lines belong to its box, which a screen reader names after the task.
@@ -124,14 +151,13 @@ void TLessonForm::BuildControls() {
         if (TLabel* line = this->*slot.Member) line->SetLabelFor(boxes[slot.Task]);
 
     if (Lesson_.HasCodesButton) {
-        Button1 = new TButton(client, "Button1", {408, 96, 75, 25}, QStringLiteral("Коды"));
+        Button1 = new TButton(ClientArea(), "Button1", {408, 96, 75, 25}, QStringLiteral("Коды"));
         Button1->OnClick = [this] { Button1Click(); };
         setTabOrder(Edit3, Button1);
     }
 }
 
 void TLessonForm::FormClose(TForm*, TCloseAction&) {
-    EnsureBuilt();  // a close request can reach a window that was never shown
     Grading->Grader.GradeLesson(Lesson_.Number, Edit1->text().toStdString(),
                                 Edit2->text().toStdString(), Edit3->text().toStdString());
 }

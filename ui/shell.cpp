@@ -7,6 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/desktop_session.h"
+#include "platform/form_completion.h"
 #include "platform/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
@@ -53,6 +54,7 @@ void CreateWindows() {
     Create(Form10);
     Create(Form11);
     CheckLessonWindows(Application->Forms());
+    platform::CompleteAfterFirstPaint(Form1, Application->Forms());
 }
 
 }  // namespace

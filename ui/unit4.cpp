@@ -13,13 +13,16 @@ TAboutBox::TAboutBox() : TForm(QStringLiteral("AboutBox")) {
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poScreenCenter);
     SetClientSize(298, 213);
-    BuildOnFirstShow([this] { BuildControls(); });
+    BuildInSlices({[this] { BuildPicture(); }, [this] { BuildLines(); }, [this] { BuildButton(); }});
 }
 
-void TAboutBox::BuildControls() {
+void TAboutBox::BuildPicture() {
     Panel1 = new TPanel(ClientArea(), QStringLiteral("Panel1"), {8, 8, 281, 161}, TBevelStyle::bsLowered,
                         TBevelStyle::bsRaised);
     ProgramIcon = new TImage(Panel1, QStringLiteral("ProgramIcon"), {8, 8, 65, 57}, ProgramIconPixmap());
+}
+
+void TAboutBox::BuildLines() {
     ProductName = new TLabel(Panel1, QStringLiteral("ProductName"), {88, 16, 115, 13},
                              QStringLiteral("Product Name: Lintaro"), TFont{});
     Version = new TLabel(Panel1, QStringLiteral("Version"), {88, 40, 56, 13}, QStringLiteral("Version: 1.0"), TFont{});
@@ -31,12 +34,15 @@ void TAboutBox::BuildControls() {
     // A screen reader opening the box reads its labels of three words or more
     // and skips the version line; told as the box's description, every line is heard.
     QStringList lines;
-    for (TLabel* line : {ProductName, Version, Credits, Comments}) {
+    TLabel* const described[] = {ProductName, Version, Credits, Comments};
+    for (TLabel* line : described) {
         line->SetLabelFor(this);
         lines.append(line->text());
     }
     setAccessibleDescription(lines.join(u'\n'));
+}
 
+void TAboutBox::BuildButton() {
     OKButton = new TButton(ClientArea(), QStringLiteral("OKButton"), {111, 180, 75, 25}, QStringLiteral("OK"));
     OKButton->SetDefault(true);
     OKButton->SetModalResult(mrOk);

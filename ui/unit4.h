@@ -1,27 +1,32 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/built_control.h"
 #include "platform/form.h"
 
 namespace lintaro::ui {
 
 // The About box: the program's picture, name, version, a credit and a remark,
-// closed with its OK button. Its controls are built at its first showing.
+// closed with its OK button. Its controls are built after the main window's
+// first paint, or when one is first reached.
 class TAboutBox : public platform::TForm {
     Q_OBJECT
 public:
     TAboutBox();
 
-    platform::TPanel* Panel1 = nullptr;
-    platform::TImage* ProgramIcon = nullptr;
-    platform::TLabel* ProductName = nullptr;
-    platform::TLabel* Version = nullptr;
-    platform::TLabel* Credits = nullptr;
-    platform::TLabel* Comments = nullptr;
-    platform::TButton* OKButton = nullptr;
+    platform::TBuilt<platform::TPanel> Panel1{*this};
+    platform::TBuilt<platform::TImage> ProgramIcon{*this};
+    platform::TBuilt<platform::TLabel> ProductName{*this};
+    platform::TBuilt<platform::TLabel> Version{*this};
+    platform::TBuilt<platform::TLabel> Credits{*this};
+    platform::TBuilt<platform::TLabel> Comments{*this};
+    platform::TBuilt<platform::TButton> OKButton{*this};
 
 private:
-    void BuildControls();  // at the first showing
+    // The building slices, in the order the controls are created.
+    void BuildPicture();
+    void BuildLines();
+    void BuildButton();
 };
 
 extern TAboutBox* AboutBox;

@@ -13,18 +13,42 @@ TForm9::TForm9() : TForm(QStringLiteral("Form9")) {
     SetBorderStyle(TBorderStyle::bsDialog);
     SetPosition(TPosition::poMainFormCenter);
     SetClientSize(146, 213);
-    BuildOnFirstShow([this] { BuildControls(); });
+    BuildInSlices({
+        [this] { BuildTitle(); },
+        [this] { BuildColumn(0); },
+        [this] { BuildColumn(1); },
+        [this] { BuildColumn(2); },
+        [this] { BuildColumn(3); },
+    });
 }
 
-void TForm9::BuildControls() {
+namespace {
+
+struct TColumnSlot {
+    TBuilt<TRTFLabel> TForm9::*Member;
+    const char* Name;
+    TBounds Bounds;
+};
+
+const TColumnSlot ColumnSlots[] = {
+    {&TForm9::RTFLabel2, "RTFLabel2", {8, 24, 17, 193}},
+    {&TForm9::RTFLabel3, "RTFLabel3", {40, 24, 25, 193}},
+    {&TForm9::RTFLabel4, "RTFLabel4", {80, 24, 17, 193}},
+    {&TForm9::RTFLabel5, "RTFLabel5", {112, 24, 33, 193}},
+};
+
+}  // namespace
+
+void TForm9::BuildTitle() {
     RTFLabel1 = new TRTFLabel(ClientArea(), QStringLiteral("RTFLabel1"), {0, 0, 145, 17});
     RTFLabel1->SetRichText(CodeTableTitleRtf());
+}
+
+void TForm9::BuildColumn(int column) {
     // The four columns are drawn apart and read as one table, row by row.
-    Table = new TTextGrid(ClientArea(), QStringLiteral("Table"), {0, 0, 146, 213});
-    RTFLabel2 = Table->AddColumn(QStringLiteral("RTFLabel2"), {8, 24, 17, 193}, CodeTableColumnRtf(0));
-    RTFLabel3 = Table->AddColumn(QStringLiteral("RTFLabel3"), {40, 24, 25, 193}, CodeTableColumnRtf(1));
-    RTFLabel4 = Table->AddColumn(QStringLiteral("RTFLabel4"), {80, 24, 17, 193}, CodeTableColumnRtf(2));
-    RTFLabel5 = Table->AddColumn(QStringLiteral("RTFLabel5"), {112, 24, 33, 193}, CodeTableColumnRtf(3));
+    if (column == 0) Table = new TTextGrid(ClientArea(), QStringLiteral("Table"), {0, 0, 146, 213});
+    const TColumnSlot& slot = ColumnSlots[column];
+    this->*slot.Member = Table->AddColumn(QLatin1String(slot.Name), slot.Bounds, CodeTableColumnRtf(column));
 }
 
 }  // namespace lintaro::ui

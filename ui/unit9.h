@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/built_control.h"
 #include "platform/form.h"
 #include "platform/rtf_label.h"
 #include "platform/text_grid.h"
@@ -7,21 +8,24 @@
 namespace lintaro::ui {
 
 // The table of character codes: the letters A to Z beside their codes 65 to 90.
-// Its controls are built at its first showing.
+// Its controls are built after the main window's first paint, or when one is
+// first reached.
 class TForm9 : public platform::TForm {
     Q_OBJECT
 public:
     TForm9();
 
-    platform::TRTFLabel* RTFLabel1 = nullptr;
-    platform::TTextGrid* Table = nullptr;  // holds the four columns
-    platform::TRTFLabel* RTFLabel2 = nullptr;
-    platform::TRTFLabel* RTFLabel3 = nullptr;
-    platform::TRTFLabel* RTFLabel4 = nullptr;
-    platform::TRTFLabel* RTFLabel5 = nullptr;
+    platform::TBuilt<platform::TRTFLabel> RTFLabel1{*this};
+    platform::TBuilt<platform::TTextGrid> Table{*this};  // holds the four columns
+    platform::TBuilt<platform::TRTFLabel> RTFLabel2{*this};
+    platform::TBuilt<platform::TRTFLabel> RTFLabel3{*this};
+    platform::TBuilt<platform::TRTFLabel> RTFLabel4{*this};
+    platform::TBuilt<platform::TRTFLabel> RTFLabel5{*this};
 
 private:
-    void BuildControls();  // at the first showing
+    // The building slices, in the order the controls are created.
+    void BuildTitle();
+    void BuildColumn(int column);  // the first also makes the table
 };
 
 extern TForm9* Form9;

@@ -179,7 +179,6 @@ for label in [label for label, _ in FLOORS] + [CLOSE] + PLAIN:
 print("\nLongest slice of work on the GUI thread (between two polls of its event loop) in the first second after")
 print("the main window's first frame, before any input: " + ", ".join(
     f"{name} median {statistics.median(values):.2f} ms, max {max(values):.2f}" for name, values in slices.items()))
-print("(Nothing is deferred past the first paint in this build; the controls built at a window's first showing")
-print("are inside 'native' above.)")
+print("(The program builds its other windows' controls in these slices, after the main window's first paint.)")
 print(f"\n{rounds} rounds in {elapsed:.0f} s" + (f"; {len(failures)} failed and were run again: {failures}" if failures else ""))
 PY

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "platform/application.h"
+#include "platform/built_control.h"
 #include "platform/controls.h"
+#include "platform/form_completion.h"
 #include "plain_form.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
@@ -97,37 +99,78 @@ TEST(FormFrame, BorderStylesGiveFixedWindowsWithTheirTitleBarButtons) {
     }
 }
 
-TEST(FormBuild, DeferredControlsAreBuiltOnceBeforeTheFirstShowingPaintsOrWhenAskedFor) {
+TEST(FormBuild, DeferredSlicesRunOnceEachInOrderByTheFirstShowingOrWhenAControlIsReached) {
     const struct {
         const char* Name;
-        bool AskFirst;  // EnsureBuilt before the first showing
-    } cases[] = {{"built by the first showing", false}, {"built when asked for, then shown", true}};
+        int RunFirst;  // slices run one at a time before anything else
+        bool Reach;    // a control of the last slice reached before the showing
+    } cases[] = {
+        {"all built by the first showing", 0, false},
+        {"one slice run, the rest by the first showing", 1, false},
+        {"built when a control is reached, then shown", 0, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         TForm form(QStringLiteral("Form"));
         form.SetClientSize(200, 100);
-        int builds = 0;
-        TButton* button = nullptr;
-        form.BuildOnFirstShow([&] {
-            ++builds;
-            button = new TButton(form.ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25}, QStringLiteral("OK"));
+        std::vector<int> ran;
+        TBuilt<TButton> first{form};
+        TBuilt<TButton> last{form};
+        form.BuildInSlices({
+            [&] {
+                ran.push_back(1);
+                first = new TButton(form.ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25}, QStringLiteral("OK"));
+            },
+            [&] {
+                ran.push_back(2);
+                // A slice reaching a control built before it runs nothing further.
+                EXPECT_EQ(first->objectName(), QStringLiteral("Button1"));
+                EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+            },
+            [&] {
+                ran.push_back(3);
+                last = new TButton(form.ClientArea(), QStringLiteral("Button2"), {8, 40, 75, 25}, QStringLiteral("No"));
+            },
         });
-        EXPECT_EQ(builds, 0);
-        if (c.AskFirst) {
-            form.EnsureBuilt();
-            EXPECT_EQ(builds, 1);
+        EXPECT_TRUE(ran.empty());
+        for (int i = 0; i < c.RunFirst; ++i) EXPECT_TRUE(form.BuildNextSlice());
+        EXPECT_EQ(ran.size(), std::size_t(c.RunFirst));
+        if (c.Reach) {
+            EXPECT_EQ(last->objectName(), QStringLiteral("Button2"));
             EXPECT_FALSE(form.isVisible());
         }
         ShowActive(&form);
-        ASSERT_EQ(builds, 1);
-        EXPECT_TRUE(button->isVisible()) << "controls built at the showing show with the form";
-        EXPECT_EQ(QApplication::focusWidget(), button);
+        EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+        EXPECT_FALSE(form.HasSlicesLeft());
+        EXPECT_TRUE(last->isVisible()) << "controls built at the showing show with the form";
+        EXPECT_EQ(QApplication::focusWidget(), first);
         form.close();
         ShowActive(&form);
-        form.EnsureBuilt();
-        EXPECT_EQ(builds, 1);
-        EXPECT_EQ(form.ClientArea()->findChildren<TButton*>().size(), 1);
+        EXPECT_FALSE(form.BuildNextSlice());
+        EXPECT_EQ(ran.size(), 3u);
+        EXPECT_EQ(form.ClientArea()->findChildren<TButton*>().size(), 2);
     }
+}
+
+TEST(FormBuild, OtherFormsAreCompletedOneSliceATurnOnlyOnceTheFirstHasPainted) {
+    TForm main(QStringLiteral("Form1"));
+    main.SetClientSize(200, 100);
+    TForm other(QStringLiteral("Form2"));
+    other.SetClientSize(200, 100);
+    std::string seen;  // S: a slice ran; t: a call queued by that slice ran
+    const auto slice = [&] {
+        EXPECT_TRUE(main.isVisible()) << "no building before the first form is shown";
+        seen += 'S';
+        QMetaObject::invokeMethod(&other, [&seen] { seen += 't'; }, Qt::QueuedConnection);
+    };
+    other.BuildInSlices({slice, slice, slice});
+    CompleteAfterFirstPaint(&main, {&main, &other});
+    QApplication::processEvents();
+    EXPECT_EQ(seen, "");
+    ShowActive(&main);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 6; }, 5000)) << seen;
+    EXPECT_EQ(seen, "StStSt") << "each slice in a turn of the event loop of its own";
+    EXPECT_FALSE(other.isVisible());
 }
 
 TEST(FormFrame, MenuBarStandsAboveTheClientArea) {

@@ -107,7 +107,8 @@ TEST_F(AboutBoxTest, ControlsStandWhereTheLayoutPutsThem) {
         for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
     EXPECT_LE(colours.size(), 16);
     EXPECT_TRUE(AboutBox->OKButton->IsDefault());
-    for (const QLabel* line : {AboutBox->Credits, AboutBox->Comments}) {
+    const QLabel* const longest[] = {AboutBox->Credits, AboutBox->Comments};
+    for (const QLabel* line : longest) {
         SCOPED_TRACE(line->objectName().toStdString());
         EXPECT_FALSE(line->text().isEmpty());
         EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), 201) << "one line";

@@ -123,7 +123,6 @@ TEST_F(DocumentsTest, EachLessonWindowShowsItsDescriptionExactly) {
     for (const Description& d : Descriptions) {
         SCOPED_TRACE(LessonByNumber(d.Lesson).FunctionName);
         const bool asc = d.Lesson == 7;
-        LessonWindow(d.Lesson)->EnsureBuilt();
         const std::vector<TParagraph> p = Paragraphs(LessonWindow(d.Lesson)->RTFLabel1->Document(), asc ? 5 : 4);
         ASSERT_EQ(p.size(), asc ? 5u : 4u);
         const TParagraph& definition = p[0];
@@ -168,7 +167,6 @@ std::string CodeTableEntry(int column, int row) {
 }
 
 TEST_F(DocumentsTest, TheCodeTableListsAToZBesideTheirCodesInThirteenRows) {
-    Form9->EnsureBuilt();
     platform::TRTFLabel* columns[] = {Form9->RTFLabel2, Form9->RTFLabel3, Form9->RTFLabel4, Form9->RTFLabel5};
     for (int column = 0; column < 4; ++column) {
         SCOPED_TRACE(columns[column]->objectName().toStdString());
@@ -195,7 +193,6 @@ TEST_F(DocumentsTest, TheCodeTableListsAToZBesideTheirCodesInThirteenRows) {
 }
 
 TEST_F(DocumentsTest, TheCodeTableTitleShowsAloneCentred) {
-    Form9->EnsureBuilt();
     const std::vector<TParagraph> p = Paragraphs(Form9->RTFLabel1->Document(), 2);
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].Alignment, TAlignment::Center);

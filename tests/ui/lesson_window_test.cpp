@@ -7,6 +7,8 @@
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
+#include "ui/unit4.h"
+#include "ui/unit9.h"
 #include "ui_fixture.h"
 
 namespace lintaro::ui::test {
@@ -150,7 +152,8 @@ TEST_F(LessonWindowTest, EnterAndEscapeInAnAnswerBoxNeitherCloseNorGrade) {
     for (int lesson : {1, 7}) {  // ASC has a button that must not become the default
         OpenLesson(lesson);
         TLessonForm* form = LessonWindow(lesson);
-        for (QWidget* edit : {form->Edit1, form->Edit2, form->Edit3}) {
+        QWidget* const edits[] = {form->Edit1, form->Edit2, form->Edit3};
+        for (QWidget* edit : edits) {
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
                 SCOPED_TRACE(testing::Message() << "lesson " << lesson << " key " << key);
                 edit->setFocus();
@@ -165,8 +168,26 @@ TEST_F(LessonWindowTest, EnterAndEscapeInAnAnswerBoxNeitherCloseNorGrade) {
     EXPECT_FALSE(opened.Seen()) << "no key opened a modal window";
 }
 
+TEST_F(LessonWindowTest, EveryWindowsControlsAreThereBeforeItWasEverShown) {
+    for (const TLesson& lesson : LessonCatalog()) {
+        SCOPED_TRACE(lesson.FunctionName);
+        TLessonForm* form = LessonWindow(lesson.Number);
+        ASSERT_FALSE(form->isVisible());
+        const QWidget* controls[] = {form->Bevel1, form->Bevel4, form->RTFLabel1, form->Label1,  form->Label3,
+                                     form->Label4, form->Label8, form->Label11,   form->Edit1,   form->Edit2,
+                                     form->Edit3};
+        for (const QWidget* control : controls) EXPECT_NE(control, nullptr);
+        EXPECT_EQ(form->Button1 != nullptr, lesson.HasCodesButton);
+        EXPECT_EQ(form->Edit1->window(), form);
+    }
+    const QWidget* others[] = {Form9->RTFLabel1, Form9->Table,    Form9->RTFLabel5, AboutBox->Panel1,
+                               AboutBox->Comments, AboutBox->OKButton};
+    for (const QWidget* control : others) EXPECT_NE(control, nullptr);
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_FALSE(AboutBox->isVisible());
+}
+
 TEST_F(LessonWindowTest, AnswerBoxesTellAScreenReaderTheirTask) {
-    Form2->EnsureBuilt();
     EXPECT_EQ(Form2->Edit1->accessibleName(), QStringLiteral("Задание №1: Переменная А получает значение"));
     EXPECT_EQ(Form2->Edit3->accessibleName(), QStringLiteral("Задание №3: Переменная B получает значение"));
     EXPECT_EQ(Form2->Edit2->accessibleDescription(), QStringLiteral("А$=\"ПРОЦЕССОР\"; B=LEN(A$)+3"));

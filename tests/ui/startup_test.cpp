@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/regional_settings.h"
@@ -33,11 +35,21 @@ TEST_F(StartupTest, CreatesTheTwelveWindowsHiddenInTheirOrder) {
     EXPECT_EQ(Application->MainForm(), Form1);
 }
 
-TEST_F(StartupTest, HiddenWindowsHaveTheirFrameFromTheStartAndTheirControlsFromTheFirstShowing) {
+TEST_F(StartupTest, HiddenWindowsHaveTheirFrameFromTheStartAndTheirControlsSoonAfterTheMainWindowPaints) {
+    for (platform::TForm* form : Application->Forms())
+        if (form != Form1)
+            EXPECT_TRUE(form->ClientArea()->children().isEmpty())
+                << form->objectName().toStdString() << ": nothing built before the main window's first paint";
     ShowMainWindow();
+    const auto complete = [] {
+        const std::vector<platform::TForm*> forms = Application->Forms();
+        return std::none_of(forms.begin(), forms.end(), [](const platform::TForm* form) { return form->HasSlicesLeft(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(complete, 10000)) << "every window built by the event loop, none shown";
     for (platform::TForm* form : Application->Forms()) {
         if (form == Form1) continue;
         SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_FALSE(form->isVisible());
         const QString caption = form->windowTitle();
         const QSize size = form->size();
         const Qt::WindowFlags flags = form->windowFlags();
@@ -45,7 +57,7 @@ TEST_F(StartupTest, HiddenWindowsHaveTheirFrameFromTheStartAndTheirControlsFromT
         EXPECT_EQ(form->minimumSize(), size);
         EXPECT_EQ(form->maximumSize(), size);
         EXPECT_EQ(form->ClientArea()->size(), size) << "no menu bar";
-        EXPECT_TRUE(form->ClientArea()->children().isEmpty()) << "nothing built before it is needed";
+        EXPECT_FALSE(form->ClientArea()->children().isEmpty());
 
         form->Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
