@@ -36,10 +36,11 @@ TEST_F(StartupTest, CreatesTheTwelveWindowsHiddenInTheirOrder) {
 }
 
 TEST_F(StartupTest, HiddenWindowsHaveTheirFrameFromTheStartAndTheirControlsSoonAfterTheMainWindowPaints) {
-    for (platform::TForm* form : Application->Forms())
-        if (form != Form1)
-            EXPECT_TRUE(form->ClientArea()->children().isEmpty())
-                << form->objectName().toStdString() << ": nothing built before the main window's first paint";
+    for (platform::TForm* form : Application->Forms()) {
+        if (form == Form1) continue;
+        EXPECT_TRUE(form->ClientArea()->children().isEmpty())
+            << form->objectName().toStdString() << ": nothing built before the main window's first paint";
+    }
     ShowMainWindow();
     const auto complete = [] {
         const std::vector<platform::TForm*> forms = Application->Forms();
