@@ -94,7 +94,11 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // Qt makes every native dialog transient, for the program's whole group
     // when it names no window. To Qt and screen readers the form stays a dialog.
     // Shown modally it is a dialog, transient for the window that opened it.
-    if (windowHandle()->flags() != NativeFlags(modal)) windowHandle()->setFlags(NativeFlags(modal));
+    // Only the type changes: Qt's own additions to the flags stay, and a form
+    // whose type is right already costs no request (each setFlags waits for a
+    // reply from the X server).
+    const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
+    if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
 }
 
 Qt::WindowFlags TForm::NativeFlags(bool modal) const {
