@@ -15,6 +15,7 @@
 
 #include "platform/classic_style.h"
 #include "rtf/reader.h"
+#include "rtf/writer.h"
 
 namespace lintaro::platform {
 namespace {
@@ -267,10 +268,22 @@ TRTFLabel::TRTFLabel(QWidget* parent, const QString& name, TBounds bounds) : QWi
 TRTFLabel::~TRTFLabel() = default;
 
 void TRTFLabel::SetRichText(std::string rtf) {
+    Document_ = rtf::ReadRtf(rtf);
     RichText_ = std::move(rtf);
-    Document_ = rtf::ReadRtf(RichText_);
     LaidOut_.reset();
     update();
+}
+
+void TRTFLabel::SetDocument(rtf::TDocument document) {
+    Document_ = std::move(document);
+    RichText_.reset();
+    LaidOut_.reset();
+    update();
+}
+
+const std::string& TRTFLabel::RichText() const {
+    if (!RichText_) RichText_ = rtf::WriteRtf(Document_);
+    return *RichText_;
 }
 
 QString TRTFLabel::PlainText() const {

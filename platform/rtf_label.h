@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,11 @@ public:
     ~TRTFLabel() override;
 
     void SetRichText(std::string rtf);
-    const std::string& RichText() const { return RichText_; }
+    // The document itself, for one the program makes: the label shows it as it
+    // would show its RTF, without writing and reading it (RichText is written
+    // when first asked for).
+    void SetDocument(rtf::TDocument document);
+    const std::string& RichText() const;
     const rtf::TDocument& Document() const { return Document_; }
     // The document's text, one line per paragraph, blanks as written.
     QString PlainText() const;
@@ -52,7 +57,7 @@ protected:
 
 private:
     void Layout() const;
-    std::string RichText_;
+    mutable std::optional<std::string> RichText_;
     rtf::TDocument Document_;
     struct TLaidOut;
     mutable std::unique_ptr<TLaidOut> LaidOut_;

@@ -80,7 +80,7 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
     QWidget* client = ClientArea();
     StatusBar1 = new TStatusBar(client, QStringLiteral("StatusBar1"), {0, 335, 492, 19});
     RTFLabel1 = new TRTFLabel(client, QStringLiteral("RTFLabel1"), {8, 0, 476, 161});
-    RTFLabel1->SetRichText(MainIntroductionRtf());
+    RTFLabel1->SetDocument(MainIntroductionDocument());
 
     const TFont gradeFont{.PixelHeight = 16};
     for (const TLessonSlot& slot : LessonSlots) {
