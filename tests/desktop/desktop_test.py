@@ -17,6 +17,7 @@ import glob
 import os
 import re
 import select
+import shutil
 import socket
 import subprocess
 import sys
@@ -207,7 +208,12 @@ class Desktop:
         self.x.close()
         for process in reversed(self.processes):
             x_session.stop(process)
-        self.runtime.cleanup()
+        # Measured: xfwm4's settings daemon, stopped with the window manager, now and then
+        # still wrote its files while the folder was removed.
+        try:
+            self.runtime.cleanup()
+        except OSError:
+            shutil.rmtree(self.runtime.name, ignore_errors=True)
 
     def atom(self, name):
         return self.x.intern_atom(name)

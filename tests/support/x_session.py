@@ -40,8 +40,11 @@ def start_xvfb(start, screen, *options, timeout=15, attempts=5):
             os.close(read_end)
         if told.endswith(b"\n"):
             return ":" + told.decode().strip()
-        if server.poll() is None:
-            raise RuntimeError("Xvfb gave no display number")
+        # The pipe closes as Xvfb ends; the end itself can come a moment later.
+        try:
+            server.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise RuntimeError("Xvfb gave no display number") from None
     raise RuntimeError("Xvfb found no free display number in %d attempts" % attempts)
 
 
