@@ -14,7 +14,8 @@ namespace lintaro::platform {
 
 namespace {
 
-bool IsKeyEvent(const QEvent* event) {
+// A key's press, or Qt's probe whether a press is a shortcut; its release is handled apart.
+bool IsKeyPressOrShortcutProbe(const QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride:
@@ -63,7 +64,7 @@ protected:
         // A modal window shown since then is where the input goes, by Qt's own rules.
         if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != TakingOver_) return false;
         if (event->type() == QEvent::MouseButtonPress) Reclaiming_ = false;
-        if (IsKeyEvent(event) && (!window->isVisible() || Reclaiming_)) {
+        if (IsKeyPressOrShortcutProbe(event) && (!window->isVisible() || Reclaiming_)) {
             QWidget* target = TakingOver_->focusWidget() ? TakingOver_->focusWidget() : TakingOver_.data();
             if (event->type() == QEvent::KeyPress) Redirected_[static_cast<QKeyEvent*>(event)->nativeScanCode()] = target;
             QCoreApplication::sendEvent(target, event);
