@@ -26,6 +26,11 @@ class DesktopSession:
             "NO_AT_BRIDGE": "0",
         }
 
+    @property
+    def folder(self):
+        """The session's private folder (short, under the temporary folder), removed at its end."""
+        return self._folder
+
     def __enter__(self):
         try:
             self.env["DISPLAY"] = x_session.start_xvfb(self._start, (1024, 768))

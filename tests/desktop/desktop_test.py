@@ -18,7 +18,6 @@ import os
 import re
 import select
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
@@ -208,6 +207,9 @@ class Desktop:
         self.x.close()
         for process in reversed(self.processes):
             x_session.stop(process)
+        if SETUP in WAYLAND:
+            # Measured: mutter's XWayland, stopped with mutter, left its lock file and socket.
+            x_session.remove_stale_x_files(int(self.env["DISPLAY"].lstrip(":")))
         # Measured: xfwm4's settings daemon, stopped with the window manager, now and then
         # still wrote its files while the folder was removed.
         try:
@@ -467,22 +469,12 @@ class Desktop:
 
 def remove_stale_x_socket(log):
     """Whether the log says the X socket mutter chose was taken; such a socket that no server
-    listens on and no lock file claims is removed (a server that took the number meanwhile
-    keeps it, and holds its lock, so the next start picks another)."""
-    found = re.search(r"Failed to bind to (/tmp/\.X11-unix/X(\d+)): Address already in use", log)
-    if not found:
-        return False
-    if not os.path.exists("/tmp/.X%s-lock" % found.group(2)):
-        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            probe.connect(found.group(1))
-        except ConnectionRefusedError:
-            os.unlink(found.group(1))
-        except OSError:
-            pass
-        finally:
-            probe.close()
-    return True
+    holds is removed (a server that took the number meanwhile keeps it, so the next start picks
+    another)."""
+    found = re.search(r"Failed to bind to /tmp/\.X11-unix/X(\d+): Address already in use", log)
+    if found:
+        x_session.remove_stale_x_files(int(found.group(1)))
+    return bool(found)
 
 
 class Reader:

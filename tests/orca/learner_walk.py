@@ -12,14 +12,14 @@ FOLDER receives the run's files (the transcript, Orca's debug file, the logs).""
 
 import argparse
 import contextlib
+import errno
 import faulthandler
-import fcntl
 import os
 import re
 import signal
+import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -358,16 +358,21 @@ TURN_TIMEOUT = 600
 @contextlib.contextmanager
 def one_orca_per_user():
     """Holds this user's walk lock, waiting (bounded) for another walk's turn to end;
-    yields why the walk cannot start, or None."""
-    path = os.path.join(tempfile.gettempdir(), "lintaro-orca-walk-%d.lock" % os.getuid())
-    with open(path, "a") as lock:
-        def taken():
-            try:
-                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                return True
-            except BlockingIOError:
-                return False
-        waiting.wait_until(taken, "another walk's Orca to end (lock %s)" % path, TURN_TIMEOUT, idle=time.sleep)
+    yields why the walk cannot start, or None. The lock is a socket name in the
+    abstract namespace: it leaves no file behind and goes with the process."""
+    lock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    name = b"\0lintaro-orca-walk-%d" % os.getuid()
+
+    def taken():
+        try:
+            lock.bind(name)
+            return True
+        except OSError as error:
+            if error.errno != errno.EADDRINUSE:
+                raise
+            return False
+    with lock:
+        waiting.wait_until(taken, "another walk's Orca to end", TURN_TIMEOUT, idle=time.sleep)
         others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
         yield ("another Orca of this user runs (pid %s), so the walk cannot start its own" % " ".join(
             others.stdout.split())) if others.stdout.strip() else None

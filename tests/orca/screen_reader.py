@@ -102,14 +102,17 @@ class ScreenReader:
         self.session = session
         self.folder = folder
         shutil.rmtree(folder, ignore_errors=True)
-        home = os.path.join(folder, "home")
-        prefs = os.path.join(folder, "orca")
+        os.makedirs(folder)
+        # The socket and the configuration folders go in the session's short private
+        # folder, the transcript and the logs in folder, to be read after the run.
+        home = os.path.join(session.folder, "reader-home")
+        prefs = os.path.join(session.folder, "orca")
         for path in (home, prefs):
             os.makedirs(path)
         with open(os.path.join(home, ".libao"), "w") as libao:
             libao.write("default_driver=null\n")
         shutil.copy(os.path.join(HERE, "user-settings.conf"), prefs)
-        self.socket = os.path.join(folder, "speechd.sock")
+        self.socket = os.path.join(session.folder, "speechd.sock")
         self.transcript = Transcript(os.path.join(folder, "spoken.txt"))
         self.debug_file = os.path.join(folder, "orca-debug.txt")
         self.env = dict(russian_locale(os.path.join(os.path.dirname(folder), "locale")),

@@ -6,6 +6,7 @@ import os
 import random
 import select
 import signal
+import socket
 import subprocess
 
 import waiting
@@ -17,7 +18,9 @@ def start_xvfb(start, screen, *options, timeout=15, attempts=5):
     measured, a KWin that crashed when its server went restarted itself a second later
     on the same display name, and took over the next suite's server when that got the
     same number. Xvfb writes the number to a pipe once it listens; a number another
-    server holds makes Xvfb end, and another is drawn."""
+    server holds makes Xvfb end, and another is drawn. The server leaves nothing in
+    /tmp: no lock file (-nolock) and no socket file (-nolisten unix), since clients
+    reach it by its socket in the abstract namespace, which goes with it."""
     for _ in range(attempts):
         number = random.randrange(200, 30000)
         if os.path.exists("/tmp/.X%d-lock" % number):
@@ -25,7 +28,7 @@ def start_xvfb(start, screen, *options, timeout=15, attempts=5):
         read_end, write_end = os.pipe()
         try:
             server = start(["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0",
-                            "%dx%dx24" % screen, "-nolisten", "tcp", *options], pass_fds=(write_end,))
+                            "%dx%dx24" % screen, "-nolisten", "tcp", "-nolisten", "unix", "-nolock", *options], pass_fds=(write_end,))
         finally:
             os.close(write_end)
         told = b""
@@ -46,6 +49,35 @@ def start_xvfb(start, screen, *options, timeout=15, attempts=5):
         except subprocess.TimeoutExpired:
             raise RuntimeError("Xvfb gave no display number") from None
     raise RuntimeError("Xvfb found no free display number in %d attempts" % attempts)
+
+
+def remove_stale_x_files(number):
+    """Removes the lock file and socket of X display number when no server holds them:
+    the lock names no running process and no one listens on the socket (what an X
+    server itself does when it starts)."""
+    lock, path = "/tmp/.X%d-lock" % number, "/tmp/.X11-unix/X%d" % number
+    try:
+        with open(lock) as text:
+            owner = int(text.read().strip() or 0)
+    except (OSError, ValueError):
+        owner = 0
+    if owner and os.path.exists("/proc/%d" % owner):
+        return
+    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        probe.connect(path)
+        return  # a server listens
+    except (ConnectionRefusedError, FileNotFoundError):
+        pass
+    except OSError:
+        return
+    finally:
+        probe.close()
+    for stale in (path, lock):
+        try:
+            os.unlink(stale)
+        except FileNotFoundError:
+            pass
 
 
 # The X11 window managers the suites run under, as a learner's session starts them.
