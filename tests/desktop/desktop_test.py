@@ -6,8 +6,11 @@ close request where the compositor takes no X keys), positions and stacking are
 read from the X server, and the grades are read as a screen reader reads them,
 from the accessibility bus.
 
-Checks that fail today under a set-up are listed in KNOWN_FAULTS with the
-reason, and run as expected failures there.
+Every check holds strictly under every set-up it applies to; what a window
+manager does whatever a program asks is stated as a fact of that set-up
+(MINIMISES_ANY_LESSON), so a change either way turns the run red. Input given
+right after a closing comes at gaps the X server stamps (GAPS) and is checked
+to have come at them.
 
 Run: desktop_test.py SETUP PROGRAM [--screenshots DIR] [unittest arguments, such as -k PATTERN]
 """
@@ -30,6 +33,7 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import accessibility_bus  # noqa: E402
+import timed_input  # noqa: E402
 import waiting  # noqa: E402
 import x_session  # noqa: E402
 
@@ -43,53 +47,27 @@ BUTTON_FACE = (0xD4, 0xD0, 0xC8)
 TIMEOUT = 15
 # How long a learner's input may take to show its effect; a check that fails waits this long.
 OUTCOME = 8
-# A learner's timing after a modal window closes: input this many seconds later.
-DELAYS = (0, 0.05, 0.1, 0.2)
+# A learner's gaps after a closing input: the next input this many milliseconds after it,
+# by the X server's clock. Input given at once (0 ms) is measured by bench/desktop/type_ahead.py.
+GAPS = (20, 50, 200)
 WAYLAND = {"mutter-wayland"}
 # The X11 window managers that composite the screen themselves, with the root property
 # each sets once its compositor's scene runs, if the compositing selection says too little.
 COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 
-# Checks that fail today, per set-up, with what a learner meets. A fault that shows in
-# some runs only is marked INTERMITTENT: a run where it does not show is reported skipped.
-INTERMITTENT = "intermittent"
-# The rest show on two loaded cores only, with input given at once after the closing; with the
-# program's hand-on of input across a closing, in about 1 run in 25 of a set-up, or none in 40.
-KEY_LOST = ("a Space given at once after OK in the About box now and then opened no lesson, with the main window "
-            "active", INTERMITTENT)
-CLICK_BLOCKED = ("a click on another window given at once after the key that closes a modal window now and then "
-                 "left the window under the modal one active", INTERMITTENT)
-FOCUS_TO_MAIN = ("a Space given at once after Alt+F4 on the code table now and then did not reach the lesson: the "
-                 "window manager gave another window the focus before the program's request for the lesson took "
-                 "effect", INTERMITTENT)
-X11_SETUPS = ("openbox", "xfwm4", "mutter", "icewm", "fluxbox", "none", "mutter-wayland")
+# What a window manager does whatever the program's hints ask, measured with the hints
+# tried: the checks hold these as facts of the set-up, so a window manager that changes
+# turns them red. openbox lets no Motif hint remove a button; KWin offers to minimise any
+# normal window.
+MINIMISES_ANY_LESSON = {"openbox", "kwin"}
+
+# Faults of the program that a check shows today under a set-up, by check and case, with
+# what the learner meets instead. The check asserts that each still shows (every run of 10
+# measured), so a fix turns it red until it is taken off this list.
 KNOWN_FAULTS = {
-    "test_start_up_maps_only_the_main_window_and_paints_it": {
-        "mutter": ("on two loaded cores, the main window was not painted within 15 s (mutter composites with "
-                   "a software renderer)", INTERMITTENT)},
-    "test_at_scale_two_windows_are_centred_to_the_device_pixel": {
-        "mutter": ("on two loaded cores, the code table was not painted within 15 s (mutter composites with "
-                   "a software renderer)", INTERMITTENT)},
-    "test_one_task_bar_entry_whatever_is_open": {
-        "icewm": ("on two loaded cores, the lesson was not active again after Alt+F4 on its code table",
-                  INTERMITTENT),
-        "xfwm4": ("on two loaded cores, the main window, not the lesson, was active after Alt+F4 on the code table",
-                  INTERMITTENT)},
-    "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": dict(
-        {setup: "the window manager gives the main window the keys on a task bar's request and leaves it below "
-                "the lesson" for setup in ("icewm", "fluxbox")},
-        kwin=("now and then the task bar's activation of the main window is refused", INTERMITTENT)),
-    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys": {
-        setup: CLICK_BLOCKED for setup in X11_SETUPS + ("kwin",)},
-    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys": {
-        setup: CLICK_BLOCKED for setup in X11_SETUPS + ("kwin",)},
-    "test_keys_right_after_the_about_box_closes_go_to_the_main_window": {
-        setup: KEY_LOST for setup in X11_SETUPS + ("kwin",)},
-    "test_keys_right_after_the_code_table_closes_go_to_its_lesson": {
-        setup: FOCUS_TO_MAIN for setup in X11_SETUPS + ("kwin",)},
-    "test_minimising_a_window_leaves_the_others_reachable": {
-        "openbox": "openbox gives lessons a minimise button: it lets no Motif hint remove a button",
-        "kwin": "KWin gives lessons a minimise button"},
+    ("test_a_click_right_after_a_lesson_closes_goes_to_the_lesson_clicked", "mutter", "alt+F4", 20):
+        "the main window stays active: mutter focuses it as the closed lesson goes, and the click on the "
+        "other lesson 20 ms after Alt+F4 activates nothing",
 }
 
 
@@ -113,6 +91,7 @@ class Desktop:
         else:
             self.env["DISPLAY"] = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
         self.x = display.Display(self.env["DISPLAY"])
+        self.input = timed_input.TimedInput(self.env["DISPLAY"])
         self.root = self.x.screen().root
         self.root.change_attributes(event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask)
         if setup in x_session.WINDOW_MANAGERS:
@@ -204,6 +183,7 @@ class Desktop:
         return process
 
     def close(self):
+        self.input.close()
         self.x.close()
         for process in reversed(self.processes):
             x_session.stop(process)
@@ -356,14 +336,9 @@ class Desktop:
                       % (name, self.active_name(), reported(name)), timeout)
 
     def stacking(self):
-        """The program's windows by name, bottom to top: as the window manager lists them, and as
-        the X server stacks their frames; with no window manager the two are one."""
-        server = list(self.top_levels())
-        if not self.managed:
-            return server, server
-        listed = [self.name_of(self.window_object(w))
-                  for w in self.root_property("_NET_CLIENT_LIST_STACKING", Xatom.WINDOW) or []]
-        return [name for name in listed if name in server], server
+        """The program's windows by name, bottom to top, as the X server stacks their frames.
+        (icewm and fluxbox never update _NET_CLIENT_LIST_STACKING, even for plain X windows.)"""
+        return list(self.top_levels())
 
     def wm_state(self, window):
         value = self.property(window, "WM_STATE", self.atom("WM_STATE"))
@@ -550,10 +525,6 @@ def centred(area, outer):
 class NoDesktopTest(unittest.TestCase):
     """Without any display to show on, one line and status 1, never Qt's abort."""
 
-    def setUp(self):
-        if SETUP != "none":
-            self.skipTest("needs no window manager; run once, with the set-up that has none")
-
     def test_no_display_gives_one_line_and_status_1(self):
         with tempfile.TemporaryDirectory() as runtime:
             base = {k: v for k, v in os.environ.items()
@@ -657,16 +628,71 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.wait_active(CODES)
         return table
 
-    def close_then(self, closing, delay, *then):
-        """Closes the active window with the xdotool words closing (or the set-up's own close),
-        then, delay seconds later by the learner's clock, does the xdotool words then."""
-        if closing:
-            words = list(closing) + (["sleep", str(delay)] if delay else []) + list(then)
-            self.desktop.xdotool(*words)
-            return
-        self.desktop.close_active()
-        time.sleep(delay)  # the learner's pause, not a wait for the program
-        self.desktop.xdotool(*then)
+    def alt_f4(self):
+        """Alt+F4 on the active window; where the compositor takes no X keys, its close request."""
+        if SETUP in WAYLAND:
+            return self.desktop.input.close_request(self.desktop.top_levels()[self.desktop.active_name()])
+        return self.desktop.input.keys("alt", "F4")
+
+    def lesson_closings(self):
+        """How a learner closes a lesson: Alt+F4, and the close button of its title bar where a
+        window manager draws one."""
+        return ("alt+F4", "close button") if self.desktop.managed else ("alt+F4",)
+
+    def lesson_closing(self, closing):
+        """Alt+F4, or the title bar's close button, which makes the window manager ask the
+        window to close."""
+        if closing == "alt+F4":
+            return self.alt_f4()
+        return self.desktop.input.close_request(self.desktop.top_levels()[self.desktop.active_name()])
+
+    def about_closing(self, closing, about):
+        """Enter on the About box's OK button, or a click on it where the program says it is."""
+        if closing == "Enter":
+            return self.desktop.input.keys("Return")
+        box = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), ABOUT), "the About box's tree")
+        ok = next(obj for obj in READER.descendants(box) if obj.getRoleName() == "push button" and obj.name == "OK")
+        extents = ok.queryComponent().getExtents(READER.pyatspi.DESKTOP_COORDS)
+        return self.desktop.input.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
+
+    def click_in(self, window, x, y):
+        point = self.desktop.to_root(window, x, y)
+        return self.desktop.input.click(point.x, point.y)
+
+    def bring_back(self, window, x, y):
+        """Makes the window active again before the input a check is about: from the task bar
+        under a window manager, by a click at (x, y) without one. (Measured under mutter: a click
+        on the main window right after a lesson became active now and then reached the main
+        window before mutter's click-to-focus grab did, and activated nothing.)"""
+        if self.desktop.managed:
+            self.desktop.activate(window)
+        else:
+            self.desktop.click(window, x, y)
+        self.desktop.wait_active(self.desktop.name_of(window))
+
+    def close_then(self, closing, then, gap):
+        """Gives the closing input (or sends the closing request), then the input then,
+        gap ms later as the X server stamps them. A click after a closing from the keyboard
+        finds the pointer already over its place, as a learner's does. (Measured under mutter:
+        a press that came with the pointer's first arrival over one of the program's windows
+        was not taken as a click to focus; a later one was.)"""
+        closing_clicks = not isinstance(closing, timed_input.Request) and any(
+            step[0] == X.MotionNotify for step in closing)
+        if then[0][0] == X.MotionNotify and not closing_clicks:
+            self.desktop.input.point_at(then[0][2], then[0][3])
+        if isinstance(closing, timed_input.Request):
+            self.desktop.input.send_after_request(closing, then, gap)
+        else:
+            self.desktop.input.send(closing, then, gap)
+
+    def type_into(self, lesson, typed):
+        """Types into the lesson once it is active, and waits for the answer to show it."""
+        self.desktop.wait_active(lesson)
+        self.desktop.type("11")
+        typed += "11"
+        self.desktop.wait_for(lambda: typed in self.lesson_answers(lesson),
+                              "the lesson's answer %r (answers %s)" % (typed, self.lesson_answers(lesson)), OUTCOME)
+        return typed
 
     def new_lesson(self, before):
         """Waits for a lesson window that was not open before and is active; returns its name."""
@@ -677,10 +703,21 @@ class RealDesktopTest(unittest.TestCase):
                                      % self.desktop.active_name(), OUTCOME)
 
     def move_main(self, x, y):
-        """Moves the main window to about (x, y); window managers differ in what they count from."""
+        """Moves the main window to about (x, y); window managers differ in what they count from.
+        The pointer ends on it, as after a learner's drag. (Measured under mutter: a click right
+        after the pointer first came onto the moved window did not activate it; a second did.)"""
         self.desktop.move(self.main, x, y)
         self.desktop.wait_for(lambda: all(abs(a - b) < 50 for a, b in zip(self.desktop.outer_frame(self.main), (x, y))),
                               "the main window moved to %d, %d (is at %s)" % (x, y, self.desktop.outer_frame(self.main)))
+        point = self.desktop.to_root(self.main, 10, 10)
+        self.desktop.xdotool("mousemove", str(point.x), str(point.y))
+
+    def move_to_the_far_corner(self, window):
+        """Moves a window to the desktop's bottom-right corner, out of the way of centred windows."""
+        x, y, width, height = self.desktop.outer_frame(window)
+        self.desktop.move(window, SCREEN[0] - width, SCREEN[1] - height)
+        self.desktop.wait_for(lambda: self.desktop.outer_frame(window)[0] > SCREEN[0] // 2,
+                              "the window moved to the far corner (is at %s)" % (self.desktop.outer_frame(window),))
 
     def move_main_to_the_corner(self):
         """Out of the way of the centred windows, so that a learner can click either."""
@@ -728,15 +765,24 @@ class RealDesktopTest(unittest.TestCase):
                        and skip not in (self.desktop.property(w, "_NET_WM_STATE", Xatom.ATOM) or [])]
         self.assertEqual(on_task_bar, [self.main.id])
 
+    def assert_fault_shows(self, fault, meant, instead):
+        """A known fault: what the learner meant does not come within the time an outcome may
+        take, and what comes instead does."""
+        try:
+            self.desktop.wait_for(meant, "what the learner meant", OUTCOME)
+        except AssertionError:
+            self.assertTrue(instead(), "the known fault shows otherwise than listed: " + fault)
+            return
+        self.fail("a known fault no longer shows, so take it off KNOWN_FAULTS: " + fault)
+
     def assert_above(self, upper, lower):
         def ordered():
-            return all(upper in order and lower in order and order.index(upper) > order.index(lower)
-                       for order in self.desktop.stacking())
+            order = self.desktop.stacking()
+            return upper in order and lower in order and order.index(upper) > order.index(lower)
         try:
             self.desktop.wait_for(ordered, "%s above %s" % (upper, lower), timeout=3)
         except AssertionError:
-            listed, server = self.desktop.stacking()
-            self.fail("%s is not above %s: listed %s, stacked %s" % (upper, lower, listed, server))
+            self.fail("%s is not above %s: stacked %s" % (upper, lower, self.desktop.stacking()))
 
     def test_start_up_maps_only_the_main_window_and_paints_it(self):
         mapped, listed = set(), []
@@ -801,8 +847,6 @@ class RealDesktopTest(unittest.TestCase):
         # The exception box cannot be brought up from outside: no input reaches a fault.
 
     def test_the_main_window_activated_over_an_open_lesson_comes_to_the_front(self):
-        if not self.desktop.managed:
-            self.skipTest("with no window manager nothing a learner does reaches a covered window")
         self.launch()
         self.open_lesson(1, 0)  # LEN; the focus moves on to LEFT$
         self.desktop.activate(self.main)
@@ -812,16 +856,52 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.keys("space")
         self.assertEqual(self.new_lesson([LESSONS[0]]), LESSONS[1])
 
+    # --- input right after a closing: each kind of closing, then a key or a click at each gap
+
+    def test_keys_right_after_a_lesson_closes_go_to_the_main_window(self):
+        self.launch()
+        opened = [self.open_lesson(1, 0) and LESSONS[0]]  # LEN
+        for closing in self.lesson_closings():
+            for gap in GAPS:
+                with self.subTest(closing=closing, gap=gap):
+                    # Space on the main window's focused button opens the next lesson.
+                    self.close_then(self.lesson_closing(closing), self.desktop.input.keys("space"), gap)
+                    opened.append(self.new_lesson(opened))
+
+    def test_a_click_right_after_a_lesson_closes_goes_to_the_lesson_clicked(self):
+        self.launch()
+        self.move_main_to_the_corner()
+        kept = self.open_lesson(1, 0)  # LEN, the focus in its first answer
+        self.move_to_the_far_corner(kept)
+        x, y = self.visible_point(kept, [self.main])
+        main_x, main_y = self.visible_point(self.main, [kept])
+        opened, typed = [LESSONS[0]], ""
+        for closing in self.lesson_closings():
+            for gap in GAPS:
+                with self.subTest(closing=closing, gap=gap):
+                    self.bring_back(self.main, main_x, main_y)
+                    self.desktop.keys("space")
+                    opened.append(self.new_lesson(opened))
+                    self.close_then(self.lesson_closing(closing), self.click_in(kept, x, y), gap)
+                    fault = KNOWN_FAULTS.get((self._testMethodName, SETUP, closing, gap))
+                    if fault:
+                        self.assert_fault_shows(fault, lambda: self.desktop.active_name() == LESSONS[0],
+                                                lambda: self.desktop.active_name() == MAIN)
+                        self.bring_back(kept, x, y)
+                    typed = self.type_into(LESSONS[0], typed)
+
     def test_keys_right_after_the_about_box_closes_go_to_the_main_window(self):
         self.launch()
         opened = []
-        for delay in DELAYS:
-            with self.subTest(delay=delay):
-                self.open_about()
-                self.close_then(["key", "Return"], delay, "key", "space")  # OK, then Space on the focused button
-                opened.append(self.new_lesson(opened))
-                self.desktop.close_active()
-                self.desktop.wait_active(MAIN)
+        for closing in ("Enter", "OK"):
+            for gap in GAPS:
+                with self.subTest(closing=closing, gap=gap):
+                    about = self.open_about()
+                    # Space on the main window's focused button opens a lesson.
+                    self.close_then(self.about_closing(closing, about), self.desktop.input.keys("space"), gap)
+                    opened.append(self.new_lesson(opened))
+                    self.desktop.close_active()
+                    self.desktop.wait_active(MAIN)
 
     def test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys(self):
         self.launch()
@@ -830,38 +910,33 @@ class RealDesktopTest(unittest.TestCase):
         x, y = self.visible_point(lesson, [self.main])
         main_x, main_y = self.visible_point(self.main, [lesson])
         typed = ""
-        for delay in DELAYS:
-            with self.subTest(delay=delay):
-                self.desktop.click(self.main, main_x, main_y)
-                self.desktop.wait_active(MAIN)
-                self.open_about()
-                point = self.desktop.to_root(lesson, x, y)
-                self.close_then(["key", "Return"], delay, "mousemove", str(point.x), str(point.y), "click", "1")
-                self.desktop.wait_active(LESSONS[0])
-                self.desktop.type("11")
-                typed += "11"
-                self.desktop.wait_for(lambda: typed in self.lesson_answers(LESSONS[0]),
-                                      "the lesson's answer %r (answers %s)" % (typed, self.lesson_answers(LESSONS[0])),
-                                      OUTCOME)
+        for closing in ("Enter", "OK"):
+            for gap in GAPS:
+                with self.subTest(closing=closing, gap=gap):
+                    self.bring_back(self.main, main_x, main_y)
+                    about = self.open_about()
+                    self.close_then(self.about_closing(closing, about), self.click_in(lesson, x, y), gap)
+                    typed = self.type_into(LESSONS[0], typed)
 
     def test_keys_right_after_the_code_table_closes_go_to_its_lesson(self):
         self.launch()
         self.open_lesson(6, 5)  # CHR$
         table = self.open_code_table()
         frame = self.desktop.frame_of(table).id
-        for delay in DELAYS:
-            with self.subTest(delay=delay):
+        for gap in GAPS:
+            with self.subTest(gap=gap):
                 self.desktop.drain()
                 heard = len(self.desktop.events)
                 # The focus stays on "Коды": Space opens the table again, and no lesson.
-                self.close_then(self.desktop.close_keys(), delay, "key", "space")
+                self.close_then(self.alt_f4(), self.desktop.input.keys("space"), gap)
                 closed = lambda: any(e.type in (X.UnmapNotify, X.DestroyNotify) and e.window.id in (frame, table.id)
                                      for e in self.desktop.events[heard:])
                 self.desktop.wait_for(lambda: closed() and CODES in self.desktop.top_levels()
                                       and self.desktop.active_name() == CODES,
                                       "the code table closed and open again (closed: %s, active: %s)"
                                       % (closed(), self.desktop.active_name()), OUTCOME)
-                frame = self.desktop.frame_of(self.desktop.top_levels()[CODES]).id
+                table = self.desktop.top_levels()[CODES]
+                frame = self.desktop.frame_of(table).id
         self.assertEqual([name for name in self.desktop.top_levels() if name in LESSONS], [LESSONS[5]])
 
     def test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys(self):
@@ -872,14 +947,12 @@ class RealDesktopTest(unittest.TestCase):
         x, y = self.visible_point(self.main, [lesson])
         lesson_x, lesson_y = self.visible_point(lesson, [self.main])
         opened = [LESSONS[5]]
-        for delay in DELAYS:
-            with self.subTest(delay=delay):
-                self.desktop.click(lesson, lesson_x, lesson_y)
-                self.desktop.wait_active(LESSONS[5])
+        for gap in GAPS:
+            with self.subTest(gap=gap):
+                self.bring_back(lesson, lesson_x, lesson_y)
                 self.desktop.keys("space")
                 self.desktop.wait_active(CODES)
-                point = self.desktop.to_root(self.main, x, y)
-                self.close_then(self.desktop.close_keys(), delay, "mousemove", str(point.x), str(point.y), "click", "1")
+                self.close_then(self.alt_f4(), self.click_in(self.main, x, y), gap)
                 self.desktop.wait_active(MAIN)
                 self.desktop.keys("space")  # the main window's focused button, not "Коды"
                 opened.append(self.new_lesson(opened))
@@ -921,14 +994,14 @@ class RealDesktopTest(unittest.TestCase):
             self.desktop.request_close(self.desktop.top_levels()[self.desktop.active_name()])
 
     def test_minimising_a_window_leaves_the_others_reachable(self):
-        if not self.desktop.managed:
-            self.skipTest("with no window manager nothing minimises a window")
         self.launch()
         lesson = self.open_lesson(1, 0)  # LEN
-        with self.subTest("a lesson offers no minimising"):
+        with self.subTest("a lesson offers no minimising, where the window manager lets a program say so"):
             # A minimised lesson would have no task-bar entry to come back from.
             allowed = self.desktop.property(lesson, "_NET_WM_ALLOWED_ACTIONS", Xatom.ATOM) or []
-            self.assertNotIn(self.desktop.atom("_NET_WM_ACTION_MINIMIZE"), allowed)
+            offered = self.desktop.atom("_NET_WM_ACTION_MINIMIZE") in allowed
+            self.assertEqual(offered, SETUP in MINIMISES_ANY_LESSON,
+                             "minimising offered on a lesson: %s" % offered)
         with self.subTest("the main window minimised and brought back from the task bar"):
             self.desktop.minimise(self.main)
             self.desktop.wait_for(lambda: self.desktop.wm_state(self.main) == 3, "the main window minimised")
@@ -991,21 +1064,23 @@ def tearDownModule():
     runtime.cleanup()
 
 
-def expect_known_faults(setup):
-    """Runs each check listed for this set-up in KNOWN_FAULTS as an expected failure; an
-    intermittent one that passes is reported skipped, so that a run stays green either way."""
-    for name, faults in KNOWN_FAULTS.items():
-        fault = faults.get(setup)
-        if fault is None:
-            continue
-        check = getattr(RealDesktopTest, name)
-        if isinstance(fault, tuple):
-            reason = fault[0]
+# Checks that have nothing to check under some set-ups; they are left out of those
+# runs, not skipped, so that a skip is always a fault.
+APPLIES = {
+    NoDesktopTest: lambda setup: setup == "none",
+    "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": lambda setup: setup != "none",
+    "test_minimising_a_window_leaves_the_others_reachable": lambda setup: setup != "none",
+}
 
-            def check(self, original=check, reason=reason):
-                original(self)
-                raise unittest.SkipTest("known intermittent fault did not show: " + reason)
-        setattr(RealDesktopTest, name, unittest.expectedFailure(check))
+
+def leave_out_what_does_not_apply(setup):
+    for what, applies in APPLIES.items():
+        if applies(setup):
+            continue
+        if isinstance(what, str):
+            delattr(RealDesktopTest, what)
+        else:
+            del globals()[what.__name__]
 
 
 if __name__ == "__main__":
@@ -1014,9 +1089,11 @@ if __name__ == "__main__":
     parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none"}))
     parser.add_argument("program")
     parser.add_argument("--screenshots", metavar="DIR", help="where the screenshots are written")
-    parser.add_argument("--strict", action="store_true", help="run the checks of KNOWN_FAULTS as plain checks")
     arguments, rest = parser.parse_known_args()
     SETUP, PROGRAM, SCREENSHOTS = arguments.setup, arguments.program, arguments.screenshots
-    if not arguments.strict:
-        expect_known_faults(SETUP)
-    unittest.main(argv=[sys.argv[0], "-v"] + rest)
+    leave_out_what_does_not_apply(SETUP)
+    result = unittest.main(argv=[sys.argv[0], "-v"] + rest, exit=False).result
+    if result.skipped:
+        print("a check was skipped, which this suite never does: %s" % "; ".join(
+            "%s: %s" % (test.id(), reason) for test, reason in result.skipped))
+    sys.exit(0 if result.wasSuccessful() and not result.skipped else 1)
