@@ -1,5 +1,6 @@
-# Reads the release from the Debian changelog and writes the Debian copyright
-# file, so that the version, date and licence each have one source.
+# Reads the releases from the Debian changelog, the sizes of pictures, and
+# writes the Debian copyright file, so that the version, date and licence each
+# have one source.
 
 # Sets OUT to the date (YYYY-MM-DD) of the newest entry of CHANGELOG, and fails
 # unless that entry is the project's version.
@@ -10,18 +11,73 @@ function(lintaro_release_date changelog out)
     message(FATAL_ERROR "${changelog}: the newest entry is not version ${PROJECT_VERSION}")
   endif()
   foreach(line IN LISTS lines)
-    if(line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-      set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-      list(FIND months ${CMAKE_MATCH_2} month)
-      math(EXPR month "${month} + 1")
-      if(month LESS 10)
-        set(month 0${month})
-      endif()
-      set(${out} ${CMAKE_MATCH_3}-${month}-${CMAKE_MATCH_1} PARENT_SCOPE)
+    if(line MATCHES "^ -- ")
+      lintaro_trailer_date("${line}" date)
+      set(${out} ${date} PARENT_SCOPE)
       return()
     endif()
   endforeach()
   message(FATAL_ERROR "${changelog}: no dated entry")
+endfunction()
+
+# Sets OUT to the date (YYYY-MM-DD) of a changelog entry's trailer line.
+function(lintaro_trailer_date line out)
+  if(NOT line MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "not a dated changelog trailer: ${line}")
+  endif()
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  if(month LESS 10)
+    set(month 0${month})
+  endif()
+  set(${out} ${CMAKE_MATCH_3}-${month}-${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the AppStream <release> elements of every entry of CHANGELOG,
+# newest first, each with its version, its date and its items as a list.
+function(lintaro_release_list changelog out)
+  file(STRINGS ${changelog} lines)
+  set(releases "")
+  set(items "")
+  set(item "")
+  foreach(line IN LISTS lines)
+    # An item ends where the next one or the entry's trailer begins.
+    if(item AND line MATCHES "^(  \\*| -- )")
+      string(REPLACE "&" "&amp;" item "${item}")
+      string(REPLACE "<" "&lt;" item "${item}")
+      string(REPLACE ">" "&gt;" item "${item}")
+      string(APPEND items "\n          <li>${item}</li>")
+      set(item "")
+    endif()
+    if(line MATCHES "^lintaro \\(([^)]+)\\) ")
+      set(version ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^  \\* (.*)$")
+      set(item "${CMAKE_MATCH_1}")
+    elseif(item AND line MATCHES "^    (.*)$")
+      string(APPEND item " ${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^ -- ")
+      lintaro_trailer_date("${line}" date)
+      string(APPEND releases "\n    <release version=\"${version}\" date=\"${date}\">\n      <description>"
+        "\n        <ul>${items}\n        </ul>\n      </description>\n    </release>")
+      set(items "")
+    endif()
+  endforeach()
+  if(NOT releases)
+    message(FATAL_ERROR "${changelog}: no dated entry")
+  endif()
+  set(${out} "${releases}" PARENT_SCOPE)
+endfunction()
+
+# Sets WIDTH and HEIGHT to a PNG picture's size, read from its header.
+function(lintaro_png_size picture width height)
+  file(READ ${picture} header OFFSET 16 LIMIT 8 HEX)
+  string(SUBSTRING ${header} 0 8 w)
+  string(SUBSTRING ${header} 8 8 h)
+  math(EXPR w "0x${w}")
+  math(EXPR h "0x${h}")
+  set(${width} ${w} PARENT_SCOPE)
+  set(${height} ${h} PARENT_SCOPE)
 endfunction()
 
 # Writes OUTPUT from TEMPLATE with the copyright holder and the licence text of

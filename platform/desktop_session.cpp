@@ -1,5 +1,6 @@
 #include "platform/desktop_session.h"
 
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,16 +30,19 @@ bool IsSocket(const QByteArray& path) {
     return stat(path.constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// The compositor's socket, named as Wayland clients name it.
-bool WaylandReachable() {
+// The compositor's socket, named as Wayland clients name it; empty when a
+// relative name has no runtime folder to be found in.
+QByteArray WaylandSocketPath() {
     QByteArray socket = qgetenv("WAYLAND_DISPLAY");
     if (socket.isEmpty()) socket = "wayland-0";
-    if (!socket.startsWith('/')) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        if (runtime.isEmpty()) return false;
-        socket = runtime + '/' + socket;
-    }
-    return IsSocket(socket);
+    if (socket.startsWith('/')) return socket;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QByteArray() : runtime + '/' + socket;
+}
+
+bool WaylandReachable() {
+    const QByteArray socket = WaylandSocketPath();
+    return !socket.isEmpty() && IsSocket(socket);
 }
 
 // A platform name as QT_QPA_PLATFORM gives it (options after ':' left out, any
@@ -51,6 +55,29 @@ bool DisplayReachable(const QByteArray& name) {
     if (name == "xcb") return XServerReachable();
     if (name.startsWith("wayland")) return WaylandReachable();
     return true;
+}
+
+// Where the display of an X11 ("xcb") or Wayland platform was looked for and
+// not found, so that the learner sees which setting to check.
+QByteArray DisplayLookedFor(const QByteArray& name) {
+    if (name == "xcb") {
+        const QByteArray display = qgetenv("DISPLAY");
+        return display.isEmpty() ? QByteArray("DISPLAY is not set") : "no X server answers on DISPLAY=" + display;
+    }
+    const QByteArray socket = WaylandSocketPath();
+    return socket.isEmpty() ? QByteArray("no Wayland socket, as XDG_RUNTIME_DIR is not set")
+                            : "no Wayland socket at " + socket;
+}
+
+// The one line for a desktop that was not found: what was missing, then each
+// place looked at, once.
+QByteArray NoDesktopMessage(const QByteArray& missing, const QByteArrayList& platforms) {
+    QByteArrayList lookedAt;
+    for (const QByteArray& name : platforms)
+        if (const QByteArray place = DisplayLookedFor(name); !lookedAt.contains(place)) lookedAt.append(place);
+    QByteArray message = "Lintaro needs a graphical desktop: " + missing;
+    if (!lookedAt.isEmpty()) message += " (" + lookedAt.join("; ") + ")";
+    return message;
 }
 
 QByteArray MissingPluginMessage(const QByteArray& asked) {
@@ -98,16 +125,18 @@ QByteArray ChooseDesktopPlatform() {
     if (const QByteArray chosen = qgetenv("QT_QPA_PLATFORM"); !chosen.isEmpty()) {
         // Qt tries a list separated by ';' in order, going on past a name it
         // has no plugin for and past a plugin that cannot start.
-        bool anyInstalled = false;
+        QByteArrayList unreachable;
         for (const QByteArray& entry : chosen.split(';')) {
             const QByteArray name = PlatformName(entry);
             if (!QtPlatformInstalled(name)) continue;
-            anyInstalled = true;
             if (DisplayReachable(name)) return {};
+            unreachable.append(name);
         }
-        return anyInstalled ? QByteArray(NoDesktopMessage) : MissingPluginMessage(chosen);
+        return unreachable.isEmpty() ? MissingPluginMessage(chosen)
+                                     : NoDesktopMessage("no display was found for QT_QPA_PLATFORM=" + chosen, unreachable);
     }
-    if (XServerReachable() && QtPlatformInstalled("xcb")) {
+    const bool xServer = XServerReachable();
+    if (xServer && QtPlatformInstalled("xcb")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return {};
     }
@@ -116,7 +145,9 @@ QByteArray ChooseDesktopPlatform() {
         qputenv("QT_QPA_PLATFORM", "wayland");
         return {};
     }
-    return NoDesktopMessage;
+    // An X server that Qt has no plugin for was found: only Wayland's place is told.
+    return NoDesktopMessage("no X11 or Wayland display was found",
+                            xServer ? QByteArrayList{"wayland"} : QByteArrayList{"xcb", "wayland"});
 }
 
 void RefuseSessionBusAutolaunch() {

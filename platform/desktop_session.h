@@ -4,15 +4,13 @@
 
 namespace lintaro::platform {
 
-inline constexpr const char* NoDesktopMessage =
-    "Lintaro needs a graphical desktop: no X11 or Wayland display was found";
-
 // Picks Qt's platform before the application object exists. The user's
 // QT_QPA_PLATFORM stands; without it a reachable X server (XWayland too) comes
 // before Wayland, since only there can the program place its windows. A
 // platform counts only when Qt has its plugin and its display is reachable.
-// Returns the one line that says why the program cannot start, or an empty
-// array when Qt can be started.
+// Returns the one line that says why the program cannot start (for a display
+// that was not found, where it was looked for: DISPLAY, the Wayland socket),
+// or an empty array when Qt can be started.
 QByteArray ChooseDesktopPlatform();
 
 // Before the application object exists: with no session bus to be found, tells

@@ -66,7 +66,8 @@ TLintaro::TLintaro() {
                      [this](const QString& separator) { Grading_.Board.SetDecimalSeparator(Utf8(separator)); });
     Grading = &Grading_;
     Application->SetTitle(QStringLiteral("Lintaro"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("lintaro"));
+    // Named as the installed desktop entry, io.lintaro.lintaro.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.lintaro.lintaro"));
     Application->setWindowIcon(QIcon(ProgramIconPixmap()));
     try {
         CreateWindows();

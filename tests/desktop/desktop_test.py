@@ -530,15 +530,20 @@ class NoDesktopTest(unittest.TestCase):
             base = {k: v for k, v in os.environ.items()
                     if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
             base["XDG_RUNTIME_DIR"] = runtime
-            for name, extra in (("nothing set", {}), ("xcb asked for, no server", {"QT_QPA_PLATFORM": "xcb",
-                                                                                 "DISPLAY": ":9999"}),
-                                ("wayland asked for, no compositor", {"QT_QPA_PLATFORM": "wayland"})):
+            socket = os.path.join(runtime, "wayland-0")
+            cases = (
+                ("nothing set", {}, "no X11 or Wayland display was found (DISPLAY is not set; no Wayland socket at %s)"
+                 % socket),
+                ("xcb asked for, no server", {"QT_QPA_PLATFORM": "xcb", "DISPLAY": ":9999"},
+                 "no display was found for QT_QPA_PLATFORM=xcb (no X server answers on DISPLAY=:9999)"),
+                ("wayland asked for, no compositor", {"QT_QPA_PLATFORM": "wayland"},
+                 "no display was found for QT_QPA_PLATFORM=wayland (no Wayland socket at %s)" % socket))
+            for name, extra, told in cases:
                 with self.subTest(name):
                     run = subprocess.run([PROGRAM], env=dict(base, **extra), capture_output=True, text=True,
                                          timeout=TIMEOUT)
                     self.assertEqual(run.returncode, 1)
-                    self.assertEqual(run.stderr.splitlines()[-1:],
-                                     ["Lintaro needs a graphical desktop: no X11 or Wayland display was found"])
+                    self.assertEqual(run.stderr.splitlines()[-1:], ["Lintaro needs a graphical desktop: " + told])
 
 
 class RealDesktopTest(unittest.TestCase):

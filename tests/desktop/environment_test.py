@@ -58,11 +58,42 @@ NOT_STARTING = [
      "Lintaro cannot start: Qt has no platform plugin for QT_QPA_PLATFORM=bogus (installed: "),
     ({"QT_QPA_PLATFORM": "bogus;nothing"},
      "Lintaro cannot start: Qt has no platform plugin for QT_QPA_PLATFORM=bogus;nothing (installed: "),
-    ({"QT_QPA_PLATFORM": "xcb", "DISPLAY": None},
-     "Lintaro needs a graphical desktop: no X11 or Wayland display was found"),
-    ({"QT_QPA_PLATFORM": "XCB", "DISPLAY": None},
-     "Lintaro needs a graphical desktop: no X11 or Wayland display was found"),
 ]
+
+# Cases where no display is found: the whole line names each place looked at,
+# {runtime} being the runtime folder and {absent} a display no X server has.
+NO_DESKTOP = "Lintaro needs a graphical desktop: "
+NO_DISPLAY = [
+    ({"DISPLAY": None},
+     "no X11 or Wayland display was found (DISPLAY is not set; no Wayland socket at {runtime}/wayland-0)"),
+    ({"DISPLAY": "{absent}"},
+     "no X11 or Wayland display was found (no X server answers on DISPLAY={absent}; "
+     "no Wayland socket at {runtime}/wayland-0)"),
+    ({"DISPLAY": None, "WAYLAND_DISPLAY": "lintaro-absent"},
+     "no X11 or Wayland display was found (DISPLAY is not set; no Wayland socket at {runtime}/lintaro-absent)"),
+    ({"DISPLAY": "{absent}", "WAYLAND_DISPLAY": "{runtime}/lintaro-absent"},
+     "no X11 or Wayland display was found (no X server answers on DISPLAY={absent}; "
+     "no Wayland socket at {runtime}/lintaro-absent)"),
+    ({"DISPLAY": None, "WAYLAND_DISPLAY": "lintaro-absent", "XDG_RUNTIME_DIR": None},
+     "no X11 or Wayland display was found (DISPLAY is not set; no Wayland socket, as XDG_RUNTIME_DIR is not set)"),
+    ({"QT_QPA_PLATFORM": "xcb", "DISPLAY": None}, "no display was found for QT_QPA_PLATFORM=xcb (DISPLAY is not set)"),
+    ({"QT_QPA_PLATFORM": "XCB", "DISPLAY": "{absent}"},
+     "no display was found for QT_QPA_PLATFORM=XCB (no X server answers on DISPLAY={absent})"),
+    ({"QT_QPA_PLATFORM": "wayland"}, "no display was found for QT_QPA_PLATFORM=wayland (no Wayland socket at "
+                                     "{runtime}/wayland-0)"),
+    # A name Qt has no plugin for is passed over; one place is told once.
+    ({"QT_QPA_PLATFORM": "bogus;xcb;wayland;XCB", "DISPLAY": "{absent}"},
+     "no display was found for QT_QPA_PLATFORM=bogus;xcb;wayland;XCB (no X server answers on DISPLAY={absent}; "
+     "no Wayland socket at {runtime}/wayland-0)"),
+]
+
+
+def absent_display():
+    """A display number above the test servers' range that no X server holds."""
+    for number in range(30000, 30100):
+        if not any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
+            return ":%d" % number
+    raise RuntimeError("no free display number from :30000 to :30099")
 
 
 class Session:
@@ -97,8 +128,12 @@ class Session:
             if value is None:
                 env.pop(name, None)
             else:
-                env[name] = value.format(empty_font_config=self.path("empty-fonts.conf"))
+                env[name] = self.fill(value)
         return env
+
+    def fill(self, text):
+        return text.format(empty_font_config=self.path("empty-fonts.conf"), runtime=self.runtime,
+                           absent=absent_display())
 
     def autolaunched_bus(self):
         """The process id of the bus D-Bus autolaunched for this display, if any."""
@@ -221,6 +256,12 @@ class EnvironmentTest(unittest.TestCase):
         for changes, line in NOT_STARTING:
             with self.subTest(**{k: str(v) for k, v in changes.items()}), self.started(changes) as run:
                 self.assert_ends_with_one_line(run, line)
+
+    def test_a_display_not_found_is_named_in_the_one_line(self):
+        for changes, line in NO_DISPLAY:
+            with self.subTest(**{k: str(v) for k, v in changes.items()}), self.started(changes) as run:
+                self.assertEqual(run.wait(), 1, run.seen())
+                self.assertEqual(run.lines(), [NO_DESKTOP + self.session.fill(line)])
 
     def test_without_the_wayland_plugin_the_program_ends_with_one_line(self):
         # Qt's platform plugins are hidden behind an empty folder in a mount

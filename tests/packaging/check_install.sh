@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks that every file lands in
 # its standard place, that the validators accept the desktop entry and the
-# AppStream metadata, that the files name each other consistently, and that
-# nothing installed names a web address when no home page is configured.
+# AppStream metadata (with no remark, pedantic ones included), that the files
+# name each other consistently, that the manual pages lead to the installed
+# handbook, and that nothing installed names a web address when no home page
+# is configured.
 #   check_install.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1 scratch=$2
 prefix=/usr
 root=$scratch$prefix
-app_id=io.lintaro.Lintaro
+app_id=io.lintaro.lintaro
 
 rm -rf -- "$scratch"
 DESTDIR=$scratch cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -19,12 +21,14 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 icon_sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/lintaro
-  share/applications/lintaro.desktop
+  "share/applications/$app_id.desktop"
   "share/metainfo/$app_id.metainfo.xml"
   share/man/man1/lintaro.1.gz
   share/man/ru/man1/lintaro.1.gz
   share/doc/lintaro/changelog.gz
   share/doc/lintaro/copyright
+  share/doc/lintaro/handbook.ru.md
+  share/doc/lintaro/handbook.en.md
 )
 for size in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/lintaro.png"); done
 for file in "${expected[@]}"; do
@@ -36,10 +40,11 @@ for png in "$root"/share/icons/hicolor/*/apps/lintaro.png; do
   file -b "$png" | grep -q "^PNG image data, ${size/x/ x }," || fail "$png is not a $size PNG"
 done
 
-desktop=$root/share/applications/lintaro.desktop
+desktop=$root/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 # validate-tree also checks the metadata against the desktop entry it launches.
-appstreamcli validate-tree --no-net --strict "$scratch" || fail "appstreamcli rejects the metadata"
+remarks=$(appstreamcli validate-tree --no-net --pedantic "$scratch" 2>&1) || fail "appstreamcli rejects the metadata"
+! grep -E '^ *[EWIP]: ' <<<"$remarks" || fail "appstreamcli has remarks on the metadata"
 
 value() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(value Exec) == lintaro ]] || fail "Exec is '$(value Exec)', not the bare program name"
@@ -50,6 +55,13 @@ grep -q '^Categories=Education;ComputerScience;$' "$desktop" || fail "wrong Cate
 for page in "$root"/share/man/man1/lintaro.1.gz "$root"/share/man/ru/man1/lintaro.1.gz; do
   for variable in DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR LC_NUMERIC LANG; do
     zcat "$page" | grep -q "$variable" || fail "$page does not mention $variable"
+  done
+  # SEE ALSO leads to the handbook: each file it names under the documentation folder is installed.
+  see_also=$(zcat "$page" | sed -n '/^\.SH \(SEE ALSO\|СМОТРИТЕ ТАКЖЕ\)/,/^\.SH/p')
+  named=$(grep -o "$prefix/share/doc/lintaro/[^ ]*" <<<"$see_also" | sed 's/\\-/-/g' || true)
+  grep -q "/handbook\." <<<"$named" || fail "the SEE ALSO of $page names no handbook"
+  for file in $named; do
+    [[ -f $scratch$file ]] || fail "the SEE ALSO of $page names $file, which is not installed"
   done
 done
 head -n 1 "$root/share/doc/lintaro/copyright" |

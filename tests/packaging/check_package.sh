@@ -48,12 +48,14 @@ done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 expected=(
   ./usr/bin/lintaro
-  ./usr/share/applications/lintaro.desktop
-  ./usr/share/metainfo/io.lintaro.Lintaro.metainfo.xml
+  ./usr/share/applications/io.lintaro.lintaro.desktop
+  ./usr/share/metainfo/io.lintaro.lintaro.metainfo.xml
   ./usr/share/man/man1/lintaro.1.gz
   ./usr/share/man/ru/man1/lintaro.1.gz
   ./usr/share/doc/lintaro/changelog.gz
   ./usr/share/doc/lintaro/copyright
+  ./usr/share/doc/lintaro/handbook.ru.md
+  ./usr/share/doc/lintaro/handbook.en.md
 )
 for size in 16 22 24 32 48 64 128 256; do expected+=("./usr/share/icons/hicolor/${size}x$size/apps/lintaro.png"); done
 for file in "${expected[@]}"; do
