@@ -4,7 +4,7 @@
 # windows name; libgtest-dev and libbenchmark-dev are the test and benchmark libraries;
 # desktop-file-utils, appstream, dpkg-dev, file and lintian check the install tree and the Debian package;
 # the shell scripts are checked with shellcheck; test.sh reads ctest's report of the tests
-# that did not run with python3;
+# that did not run, and what a run leaves in /tmp and the home folder, with python3;
 # the accessibility suite runs the program on Xvfb under openbox with a private session bus
 # (dbus-x11), the accessibility bus and registry (at-spi2-core) and a Python AT-SPI client
 # (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager;

@@ -8,7 +8,9 @@
 # not run (one that skipped itself, say) is named with its reason under its
 # tests step and in the last line; with CI=true it fails its step. In a git
 # clone the run also checks that it left nothing new in the work tree outside
-# build/.
+# build/; and, in any case, nothing in /tmp or $TMPDIR and nothing new or
+# changed in the home folder (scripts/leftovers.py says how an entry of
+# another test run alongside is told from this run's).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source scripts/packages.sh
@@ -70,6 +72,18 @@ tree_entries() {
 }
 tree_before=$(tree_entries) && in_git=1 || in_git=0
 
+# /tmp, $TMPDIR and the home folder as they are; a watcher notes which
+# processes are this run's (they inherit LINTARO_TEST_RUN) and what they use.
+run_state=$PWD/build/run-state
+rm -rf -- "$run_state" && mkdir -p -- "$run_state"
+LINTARO_TEST_RUN=$(date +%s.%N).$$.$RANDOM
+export LINTARO_TEST_RUN
+python3 scripts/leftovers.py start "$run_state" "$PWD" && watching=1 || watching=0
+if ((watching)); then
+  python3 scripts/leftovers.py watch "$run_state" $$ &
+  watcher=$!
+fi
+
 for preset in test sanitize fuzz; do
   if ! step "$preset configure" cmake --preset "$preset"; then
     record "$preset build" "skipped (configure failed)"
@@ -93,6 +107,15 @@ if ((in_git)); then
   fi
 else
   record "clean work tree" "skipped (no git clone that git can read here)"
+fi
+
+if ((watching)); then
+  touch -- "$run_state/stop" && wait "$watcher"
+fi
+if ((watching)) && python3 scripts/leftovers.py report "$run_state"; then
+  while IFS=$'\t' read -r name verdict; do record "$name" "$verdict"; done <"$run_state/verdicts"
+else
+  record "clean temp and home" "failed (they could not be listed)"
 fi
 
 printf '\n=== verdicts\n'
