@@ -2,22 +2,25 @@
 """What a test run leaves behind in the temporary folders and the home folder.
 
   leftovers.py start STATE SOURCE   lists them as they are (before the run)
-  leftovers.py watch STATE PID      notes, once a second until STATE/stop is made or
-                                    process PID (the run) ends, which processes belong to
-                                    this run and which paths they use
+  leftovers.py watch STATE PID      notes, until STATE/stop is made or process PID (the
+                                    run) ends, which processes belong to this run, which
+                                    paths they use and which X servers they are
   leftovers.py report STATE         names what the run left, in STATE/verdicts too
 
 A process belongs to the run when its environment holds LINTARO_TEST_RUN with
-the run's own value (test.sh exports it; every test inherits it). Another test
-run of the same user (another clone's test.sh, a ctest started by hand) may run
-alongside and make entries of its own in /tmp and the home folder, and the
-file system does not say who made an entry, so an entry is told apart by the
-processes that used it: an X server's lock file names its server, whose
-environment says whose it is; a folder, socket or file a process of this run
-had open, as its working folder, or named in its arguments or environment is
-this run's. What nobody was seen using counts as this run's while no other run
-ran alongside, and is only named otherwise: it cannot be told from the other
-run's own (this run's leaks still fail every run made alone).
+the run's own value (test.sh exports it; every test inherits it), or that value
+followed by a slash and more (a run inside the run, as this script's own test
+makes). Another test run of the same user (another clone's test.sh, a ctest or
+a test started by hand in another source tree) may run alongside and make
+entries of its own in /tmp and the home folder, and the file system does not
+say who made an entry, so an entry is told apart by the processes that used
+it: an X server's lock file names its server, whose environment says whose it
+is; a folder, socket or file a process of this run had open, as its working
+folder, or named in its arguments or environment is this run's, and one only
+another program used is not. What nobody was seen using counts as this run's
+while no other test run ran alongside, and is only named otherwise: it cannot
+be told from the other run's own (this run's leaks still fail every run made
+alone).
 
 Temporary folders: the entries directly in /tmp, in /tmp/.X11-unix and
 /tmp/.ICE-unix (the X servers' and session managers' sockets) and directly in
@@ -138,6 +141,8 @@ def load(path):
 
 def start(state, source):
     source = os.path.realpath(source)
+    with open(os.path.join(state, "source"), "w") as out:
+        out.write(source)
     homes = home_folders()
     save(os.path.join(state, "before.json"), {
         "started": time.time_ns(), "source": source, "homes": homes,
@@ -191,45 +196,88 @@ def used_paths(pid, roots, deep):
     return found
 
 
+def nothing_seen():
+    """What the watcher saves: the processes by pid (name), those of other test
+    runs among the others, the paths used, and each display's lock holders."""
+    return {"ours": {}, "others": {}, "other_runs": {}, "used": [], "used_by_others": [], "x_locks": {}}
+
+
+def source_tree(folder, known={}):
+    """The source tree of this project that folder lies in (a clone, or an
+    unpacked tarball: it holds scripts/test.sh and CMakePresets.json), or None."""
+    if folder not in known:
+        parent = os.path.dirname(folder)
+        if all(os.path.isfile(os.path.join(folder, *name)) for name in (("scripts", "test.sh"), ("CMakePresets.json",))):
+            known[folder] = folder
+        else:
+            known[folder] = source_tree(parent) if parent != folder else None
+    return known[folder]
+
+
+def process(pid, token, source):
+    """(name, 'ours', 'other run' or 'other') of a process of this user, or
+    None. Another run's is a ctest, one with another run's LINTARO_TEST_RUN,
+    or one working in another source tree of this project (a test started by
+    hand there)."""
+    environ = read("/proc/%s/environ" % pid, binary=True)
+    if environ is None:
+        return None  # gone, or another user's
+    comm = (read("/proc/%s/comm" % pid) or "?").strip()
+    runs = [v.split(b"=", 1)[1].decode(errors="replace") for v in environ.split(b"\0")
+            if v.startswith(TOKEN.encode() + b"=")]
+    if token and len(runs) == 1 and (runs[0] == token or runs[0].startswith(token + "/")):
+        return comm, "ours"
+    try:
+        tree = source_tree(os.readlink("/proc/%s/cwd" % pid))
+    except OSError:
+        tree = None
+    return comm, "other run" if runs or comm == "ctest" or tree not in (None, source) else "other"
+
+
 def watch(state, run):
-    """Samples the processes once a second until STATE/stop is made or process
-    run ends, saving what it saw each time."""
+    """Samples the processes once a second, and the X servers' lock files ten
+    times a second (a server that fails to start lives a moment), until
+    STATE/stop is made or process run ends, saving what it saw each second."""
     token = os.environ.get(TOKEN)
+    with open(os.path.join(state, "source")) as f:
+        source = f.read()
     roots = temp_folders() + home_folders()
-    seen = {"ours": {}, "others": {}, "other_runs": {}, "used": [], "used_by_others": [], "x_locks": {}}
+    seen = nothing_seen()
     used, used_by_others = set(), set()
     me = str(os.getpid())
     stop = os.path.join(state, "stop")
+
+    def note(pid, comm, whose):
+        seen["ours" if whose == "ours" else "others"][pid] = comm
+        if whose == "other run":
+            seen["other_runs"][pid] = comm
+
     while True:
         for pid in os.listdir("/proc"):
-            if not pid.isdigit() or pid == me:
-                continue
-            environ = read("/proc/%s/environ" % pid, binary=True)
-            if environ is None:
-                continue  # gone, or another user's
-            comm = (read("/proc/%s/comm" % pid) or "?").strip()
-            runs = [v.split(b"=", 1)[1].decode(errors="replace") for v in environ.split(b"\0")
-                    if v.startswith(TOKEN.encode() + b"=")]
-            if token and runs == [token]:
-                seen["ours"][pid] = comm
-                used |= used_paths(pid, roots, deep=True)
-            else:
-                seen["others"][pid] = comm
-                used_by_others |= used_paths(pid, roots, deep=False)
-                if runs or comm == "ctest":
-                    seen["other_runs"][pid] = comm
-        for name in os.listdir("/tmp"):
-            match = X_LOCK.match("/tmp/" + name)
-            pid = match and (read("/tmp/" + name) or "").strip()
-            if pid:
-                seen["x_locks"].setdefault(match.group(1), [])
-                if pid not in seen["x_locks"][match.group(1)]:
-                    seen["x_locks"][match.group(1)].append(pid)
+            found = pid.isdigit() and pid != me and process(pid, token, source)
+            if found:
+                note(pid, *found)
+                if found[1] == "ours":
+                    used |= used_paths(pid, roots, deep=True)
+                else:
+                    used_by_others |= used_paths(pid, roots, deep=False)
         seen["used"], seen["used_by_others"] = sorted(used), sorted(used_by_others)
-        save(os.path.join(state, "watched.json"), seen)
+        try:
+            save(os.path.join(state, "watched.json"), seen)
+        except OSError:
+            return  # the run removed its state: nobody will read it
         for _ in range(10):
             if os.path.exists(stop) or not os.path.exists("/proc/%s" % run):
                 return
+            for name in os.listdir("/tmp"):
+                match = X_LOCK.match("/tmp/" + name)
+                pid = match and (read("/tmp/" + name) or "").strip()
+                if not pid or pid in seen["x_locks"].get(match.group(1), []):
+                    continue
+                seen["x_locks"].setdefault(match.group(1), []).append(pid)
+                found = pid not in seen["ours"] and pid not in seen["others"] and process(pid, token, source)
+                if found:
+                    note(pid, *found)
             time.sleep(0.1)
 
 
@@ -274,10 +322,17 @@ def listed(paths):
 
 def report(state):
     before = load(os.path.join(state, "before.json"))
-    seen = load(os.path.join(state, "watched.json"))
+    try:
+        seen = load(os.path.join(state, "watched.json"))
+    except (OSError, ValueError):
+        print("The watcher saved nothing: no entry can be told to be this run's or another's.")
+        seen = nothing_seen()
     started = before["started"]
     used, used_by_others = set(seen["used"]), set(seen["used_by_others"])
-    alongside = sorted("%s %s" % (comm, pid) for pid, comm in seen["other_runs"].items())
+    other_runs = sorted(seen["other_runs"].items(), key=lambda item: (item[1] != "ctest", int(item[0])))
+    alongside = ", ".join("%s %s" % (comm, pid) for pid, comm in other_runs[:3])
+    if len(other_runs) > 3:
+        alongside += " and %d more of their processes" % (len(other_runs) - 3)
 
     temp_new = []
     for path, entry in sorted(temp_entries().items()):
@@ -306,7 +361,7 @@ def report(state):
             verdicts.append((name, "passed"))
         if not_counted:
             print("\n=== %s: not counted, as another program's%s:" % (
-                name, " or from while another test run ran alongside (%s)" % ", ".join(alongside) if alongside else ""))
+                name, " or from while another test run ran alongside (%s)" % alongside if alongside else ""))
             print("\n".join(line for _, line in not_counted))
     with open(os.path.join(state, "verdicts"), "w") as out:
         for name, verdict in verdicts:
