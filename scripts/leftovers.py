@@ -198,8 +198,9 @@ def used_paths(pid, roots, deep):
 
 def nothing_seen():
     """What the watcher saves: the processes by pid (name), those of other test
-    runs among the others, the paths used, and each display's lock holders."""
-    return {"ours": {}, "others": {}, "other_runs": {}, "used": [], "used_by_others": [], "x_locks": {}}
+    runs among the others, the paths used (by which process first), and each
+    display's lock holders."""
+    return {"ours": {}, "others": {}, "other_runs": {}, "used": {}, "used_by_others": {}, "x_locks": {}}
 
 
 def source_tree(folder, known={}):
@@ -243,7 +244,6 @@ def watch(state, run):
         source = f.read()
     roots = temp_folders() + home_folders()
     seen = nothing_seen()
-    used, used_by_others = set(), set()
     me = str(os.getpid())
     stop = os.path.join(state, "stop")
 
@@ -257,11 +257,9 @@ def watch(state, run):
             found = pid.isdigit() and pid != me and process(pid, token, source)
             if found:
                 note(pid, *found)
-                if found[1] == "ours":
-                    used |= used_paths(pid, roots, deep=True)
-                else:
-                    used_by_others |= used_paths(pid, roots, deep=False)
-        seen["used"], seen["used_by_others"] = sorted(used), sorted(used_by_others)
+                used = seen["used" if found[1] == "ours" else "used_by_others"]
+                for path in used_paths(pid, roots, deep=found[1] == "ours"):
+                    used.setdefault(path, "%s %s" % (found[0], pid))
         try:
             save(os.path.join(state, "watched.json"), seen)
         except OSError:
@@ -281,12 +279,12 @@ def watch(state, run):
             time.sleep(0.1)
 
 
-def under(paths, entry):
-    """Whether one of the paths is entry or lies in it."""
-    return any(p == entry or p.startswith(entry + "/") for p in paths)
+def user(used, entry):
+    """The process that used entry or a path in it, of the paths used; None if none."""
+    return next((used[p] for p in sorted(used) if p == entry or p.startswith(entry + "/")), None)
 
 
-def whose(entry, seen, used, used_by_others):
+def whose(entry, seen):
     """'ours', 'others' or None, with the reason."""
     display = X_LOCK.match(entry) or X_SOCKET.match(entry)
     if display:
@@ -296,13 +294,13 @@ def whose(entry, seen, used, used_by_others):
             servers = servers + [lock.strip()]
         for pid in reversed(servers):
             if pid in seen["ours"]:
-                return "ours", "X server %s (%s) of this run" % (pid, seen["ours"][pid])
+                return "ours", "X server %s %s, of this run" % (seen["ours"][pid], pid)
             if pid in seen["others"]:
-                return "others", "X server %s (%s) of another program" % (pid, seen["others"][pid])
-    if under(used, entry):
-        return "ours", "used by a process of this run"
-    if under(used_by_others, entry):
-        return "others", "used by another program"
+                return "others", "X server %s %s, not of this run" % (seen["others"][pid], pid)
+    for used, owner, by in ((seen["used"], "ours", "of this run"), (seen["used_by_others"], "others", "not of this run")):
+        process = user(used, entry)
+        if process:
+            return owner, "used by %s, %s" % (process, by)
     return None, "no process was seen using it"
 
 
@@ -328,7 +326,6 @@ def report(state):
         print("The watcher saved nothing: no entry can be told to be this run's or another's.")
         seen = nothing_seen()
     started = before["started"]
-    used, used_by_others = set(seen["used"]), set(seen["used_by_others"])
     other_runs = sorted(seen["other_runs"].items(), key=lambda item: (item[1] != "ctest", int(item[0])))
     alongside = ", ".join("%s %s" % (comm, pid) for pid, comm in other_runs[:3])
     if len(other_runs) > 3:
@@ -346,7 +343,7 @@ def report(state):
     for name, entries in (("clean temp folders", temp_new), ("clean home", sorted(home_new + home_changed))):
         counted, not_counted = [], []
         for entry in entries:
-            owner, why = whose(entry, seen, used, used_by_others)
+            owner, why = whose(entry, seen)
             new = "" if name == "clean temp folders" else (" (new)" if entry in home_new else " (changed)")
             line = "%s%s: %s" % (entry, new, why)
             if owner == "ours" or (owner is None and not alongside):

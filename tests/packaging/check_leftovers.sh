@@ -61,9 +61,9 @@ section() { awk -v heading="$1" 'index($0, heading) == 1 {on = 1; next} /^=== / 
 counted_tmp=$(section "=== clean temp folders: the run left:")
 counted_home=$(section "=== clean home: the run left:")
 not_counted_tmp=$(section "=== clean temp folders: not counted")
-[[ $counted_tmp == *"$TMPDIR/made by the run: used by a process of this run"* ]] ||
+[[ $counted_tmp == *"$TMPDIR/made by the run: used by sleep "*", of this run"* ]] ||
   fail "the run's folder is not counted"
-[[ $not_counted_tmp == *"$TMPDIR/made by another: used by another program"* && $counted_tmp != *"made by another"* ]] ||
+[[ $not_counted_tmp == *"$TMPDIR/made by another: used by sleep "*", not of this run"* && $counted_tmp != *"made by another"* ]] ||
   fail "another program's folder is not set apart"
 # Where the file system keeps birth times, such a file is no leftover at all.
 if (($(stat -c %W -- "$TMPDIR/there before") > 0)); then
@@ -71,7 +71,7 @@ if (($(stat -c %W -- "$TMPDIR/there before") > 0)); then
 else
   [[ $counted_tmp != *"there before"* ]] || fail "a file there before the run is counted"
 fi
-[[ $counted_home == *"$HOME/.cache/made by the run (new): used by a process of this run"* ]] ||
+[[ $counted_home == *"$HOME/.cache/made by the run (new): used by sleep "*", of this run"* ]] ||
   fail "the run's file in the home folder is not counted"
 grep -qx "clean temp folders	failed (left: .*$TMPDIR/made by the run.*)" "$state/verdicts" ||
   fail "the verdicts do not name the run's folder: $(cat "$state/verdicts")"
