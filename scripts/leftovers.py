@@ -55,9 +55,12 @@ def temp_folders():
 
 
 def home_folders():
+    """$HOME and the passwd entry's home, where they are folders (the root
+    folder, a home some system users have, is no home to list)."""
     homes = []
     for home in (os.environ.get("HOME"), pwd.getpwuid(os.getuid()).pw_dir):
-        if home and os.path.isdir(home) and os.path.realpath(home) not in (os.path.realpath(h) for h in homes):
+        if home and os.path.isdir(home) and os.path.realpath(home) != "/" and \
+                os.path.realpath(home) not in (os.path.realpath(h) for h in homes):
             homes.append(home)
     return homes
 
@@ -80,8 +83,10 @@ def temp_entries():
             paths += [os.path.join(folder, name) for name in os.listdir(folder)]
         except OSError:
             continue
-    listing = subprocess.run(["stat", "--printf", r"%u\t%i\t%.9W\t%.9Z\t%F\t%n\0", "--"] + paths,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    listing = "".join(
+        subprocess.run(["stat", "--printf", r"%u\t%i\t%.9W\t%.9Z\t%F\t%n\0", "--"] + paths[i:i + 500],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+        for i in range(0, len(paths), 500))
     entries = {}
     for record in filter(None, listing.split("\0")):
         uid, inode, birth, change, kind, path = record.split("\t", 5)
@@ -104,6 +109,7 @@ def home_entries(homes, source):
     """{path: [mtime, ctime, is_folder]} of everything under the home folders but SOURCE."""
     entries = {}
     for home in homes:
+        device = os.lstat(home).st_dev
         for folder, dirs, files in os.walk(home, onerror=lambda error: None):
             keep = []
             for name in dirs:
@@ -115,7 +121,7 @@ def home_entries(homes, source):
                 except OSError:
                     continue
                 entries[path] = [st.st_mtime_ns, st.st_ctime_ns, True]
-                if not os.path.islink(path) and st.st_dev == os.lstat(home).st_dev:
+                if not os.path.islink(path) and st.st_dev == device:
                     keep.append(name)
             dirs[:] = keep
             for name in files:
