@@ -2,8 +2,10 @@
 # Installs the Debian packages given as arguments that are not installed yet,
 # with apt-get as root or through sudo otherwise. Prints nothing when none is
 # missing, a two-line summary when it installs (apt-get's own output goes to
-# build/install-deps.log), and one line naming the packages, with status 1,
-# when it may not install them.
+# build/install-deps.log), and, with status 1, one line naming the packages in
+# the very commands it would run when it may not install them: without root
+# and sudo, or when sudo refuses (the user is not in the sudoers file, or gave
+# no password where one is asked).
 #   install-deps.sh PACKAGE...
 set -euo pipefail
 missing=()
@@ -13,12 +15,18 @@ for pkg in "$@"; do
 done
 ((${#missing[@]})) || exit 0
 
+update=(apt-get update)
+install=(apt-get install -y --no-install-recommends "${missing[@]}")
+may_not() {  # may_not WHY: the one line, and status 1
+  echo "Missing Debian packages$1; as root, run: ${update[*]} && ${install[*]}" >&2
+  exit 1
+}
 as_root=()
 if ((EUID != 0)); then
-  if ! command -v sudo >/dev/null; then
-    echo "Missing Debian packages; as root, run: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
+  command -v sudo >/dev/null || may_not ""
+  # sudo asks for a password, if it needs one, on the terminal, which it opens
+  # itself; its own lines when it refuses say less than the one above.
+  sudo -v </dev/null >/dev/null 2>&1 || may_not ", and sudo may not install them"
   as_root=(sudo)
 fi
 
@@ -26,9 +34,8 @@ build=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build
 mkdir -p -- "$build"
 log=$build/install-deps.log
 echo "Installing ${#missing[@]} Debian package(s) and what they need: ${missing[*]}"
-if ! { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update &&
-       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-         apt-get install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1 </dev/null; then
+if ! { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${update[@]}" &&
+       "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}"; } >"$log" 2>&1 </dev/null; then
   tail -n 5 "$log" >&2
   echo "Installing failed; apt-get's whole output is in $log" >&2
   exit 1

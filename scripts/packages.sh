@@ -3,7 +3,8 @@
 # platform; fonts-liberation2 gives faces metric-compatible with the ones the
 # windows name; libgtest-dev and libbenchmark-dev are the test and benchmark libraries;
 # desktop-file-utils, appstream, dpkg-dev, file and lintian check the install tree and the Debian package;
-# the shell scripts are checked with shellcheck;
+# the shell scripts are checked with shellcheck; test.sh reads ctest's report of the tests
+# that did not run, and what a run leaves in /tmp and the home folder, with python3;
 # the accessibility suite runs the program on Xvfb under openbox with a private session bus
 # (dbus-x11), the accessibility bus and registry (at-spi2-core) and a Python AT-SPI client
 # (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager;
@@ -18,7 +19,7 @@
 # it writes down, the locale sources to compile a Russian locale from where the system has none
 # (locales) and setxkbmap for a Russian keyboard layout (x11-xkb-utils).
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput-dev fonts-liberation2)
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file python3
   at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils lintian shellcheck
   xfwm4 kwin-x11 kwin-style-breeze mutter icewm fluxbox xdotool python3-xlib weston xwayland qt6-wayland qt6ct
   libxcb-xtest0-dev libxcb-shm0-dev orca speech-dispatcher locales x11-xkb-utils)
