@@ -79,6 +79,7 @@ class Desktop:
         self.events = []
         self.program = None  # the program under test, once started
         self.reports_active = None  # whether the program reports a window active, once it runs
+        self.compositor = None  # a Wayland compositor started, with its own X server
         self.runtime = tempfile.TemporaryDirectory(prefix="lintaro-desktop-")
         os.chmod(self.runtime.name, 0o700)
         self.env = {k: v for k, v in os.environ.items()
@@ -131,6 +132,7 @@ class Desktop:
                 told = text.read()
             if attempt == attempts - 1 or not remove_stale_x_socket(told):
                 raise RuntimeError("mutter ended before naming its X server:\n" + told[-2000:])
+        self.compositor = compositor
         self.env["DISPLAY"], self.env["XAUTHORITY"] = named
         self.env["WAYLAND_DISPLAY"] = "lintaro-wayland-%d" % attempt
         os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
@@ -185,11 +187,11 @@ class Desktop:
     def close(self):
         self.input.close()
         self.x.close()
+        # Measured: mutter, stopped, left the lock files and sockets of both X displays it took.
+        locks = x_session.x_locks_of(self.compositor.pid) if self.compositor else {}
         for process in reversed(self.processes):
             x_session.stop(process)
-        if SETUP in WAYLAND:
-            # Measured: mutter's XWayland, stopped with mutter, left its lock file and socket.
-            x_session.remove_stale_x_files(int(self.env["DISPLAY"].lstrip(":")))
+        x_session.remove_x_files_left(locks)
         # Measured: xfwm4's settings daemon, stopped with the window manager, now and then
         # still wrote its files while the folder was removed.
         try:

@@ -2,6 +2,7 @@
 one bounded wait, an Xvfb server on a free display number, the window managers
 they run under and a wait for each to take over, and stopping what a run started."""
 
+import glob
 import os
 import random
 import select
@@ -78,6 +79,30 @@ def remove_stale_x_files(number):
             os.unlink(stale)
         except FileNotFoundError:
             pass
+
+
+def x_locks_of(group):
+    """The X display numbers whose lock files in /tmp name a process of the process group,
+    with that process: the displays a compositor's own X server took."""
+    locks = {}
+    for path in glob.glob("/tmp/.X*-lock"):
+        try:
+            with open(path) as text:
+                owner = int(text.read().strip())
+            if os.getpgid(owner) == group:
+                locks[int(path[len("/tmp/.X"):-len("-lock")])] = owner
+        except (OSError, ValueError):
+            continue
+    return locks
+
+
+def remove_x_files_left(locks, timeout=5.0):
+    """Once each owner of locks (from x_locks_of) has ended, removes the lock file and
+    socket it left, if no other server took them meanwhile."""
+    for number, owner in locks.items():
+        waiting.wait_until(lambda: not os.path.exists("/proc/%d" % owner),
+                           "the X server of display :%d to end" % number, timeout)
+        remove_stale_x_files(number)
 
 
 # The X11 window managers the suites run under, as a learner's session starts them.
