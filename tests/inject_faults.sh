@@ -144,7 +144,9 @@ for i in "${chosen[@]}"; do
   [[ -z $changed ]] || restore "$changed"
   changed=$file
   before=$(status_unchanged "${commands[i]}")
-  if [[ $before != 0 ]]; then
+  if [[ $before == 77 ]]; then
+    results[i]="not run: skipped unchanged (status 77)"
+  elif [[ $before != 0 ]]; then
     results[i]="not run: red unchanged (status $before)"
   elif ! told=$(apply_change "$file" "${finds[i]}" "${replaces[i]}"); then
     results[i]="not run: the change does not apply ($told)"
