@@ -72,17 +72,28 @@ void TApplication::DestroyForms() {
     }
     MainForm_ = nullptr;
     MainWindow_ = nullptr;
+    CreationFailed_ = false;
 }
 
-void TApplication::Run() {
+int TApplication::Run() {
     if (MainWindow_) {
         MainWindow_->show();
         MainWindow_->raise();
         MainWindow_->activateWindow();
     }
-    // A request made before the loop starts is taken at once.
-    if (!Terminated_) exec();
+    // A request made before the loop starts is taken at once, and so is a
+    // creation that failed as the main form was shown.
+    if (!Terminated_ && !CreationFailed_) exec();
     Terminated_ = false;
+    return CreationFailed_ ? 1 : 0;
+}
+
+void TApplication::FailCreation(const std::exception& e) {
+    if (CreationFailed_) return;
+    CreationFailed_ = true;
+    for (QWidget* window : Windows_) window->hide();
+    HandleException(e);
+    exit(1);
 }
 
 void TApplication::Terminate() {
@@ -97,6 +108,7 @@ QString TApplication::ExceptionText(const QString& message) {
 
 void TApplication::ShowException(const std::exception& e) {
     QPointer<QWidget> owner = activeModalWidget() ? activeModalWidget() : activeWindow();
+    if (owner && !owner->isVisible()) owner = nullptr;
     QMessageBox box(QMessageBox::Critical, Title_, ExceptionText(QString::fromUtf8(e.what())),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);

@@ -38,11 +38,11 @@ public:
         AdoptForm(reference, reference);
     }
     void AdoptForm(TForm* form, QWidget* window);  // the same object twice
-    void DestroyForms();  // newest first; no close handler runs
+    void DestroyForms();  // newest first; no close handler runs; a failed creation is forgotten
     TForm* MainForm() const override { return MainForm_; }
     const std::vector<TForm*>& Forms() const { return Forms_; }
 
-    void Run();                  // shows the main form and runs the loop until Terminate
+    int Run();                   // shows the main form and runs the loop until Terminate; 1 when creation failed
     void Terminate() override;  // asks the loop to end and returns at once; closes no window
 
     // The exception box: stop icon, one OK button, titled with Title().
@@ -51,6 +51,8 @@ public:
     void HandleException(const std::exception& e);  // shows it unless it is an EAbort
     // Runs body, showing what it throws; false when it threw (the start-up guard).
     bool RunGuarded(const std::function<void()>& body) override;
+    void FailCreation(const std::exception& e) override;
+    bool CreationFailed() const override { return CreationFailed_; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -61,6 +63,7 @@ private:
     TForm* MainForm_ = nullptr;
     QWidget* MainWindow_ = nullptr;
     bool Terminated_ = false;
+    bool CreationFailed_ = false;
 };
 
 // The application object, set while a TApplication exists.

@@ -241,14 +241,21 @@ void TForm::BuildInSlices(std::vector<std::function<void()>> slices) {
 }
 
 bool TForm::BuildNextSlice() {
-    if (Building_ || !HasSlicesLeft()) return false;
+    if (Building_ || !HasSlicesLeft() || (FormOwner && FormOwner->CreationFailed())) return false;
     const std::function<void()> slice = std::move(Slices_[NextSlice_++]);
     Building_ = true;
     struct TDone {
         bool& Building;
         ~TDone() { Building = false; }
     } done{Building_};
-    slice();
+    // A slice is part of creating the program's windows, however late it runs:
+    // what it throws ends the program as a failed start does.
+    try {
+        slice();
+    } catch (const std::exception& e) {
+        if (!FormOwner) throw;
+        FormOwner->FailCreation(e);
+    }
     return true;
 }
 
@@ -258,8 +265,9 @@ void TForm::EnsureBuilt() {
 }
 
 void TForm::setVisible(bool visible) {
-    const bool showing = visible && !isVisible();
     if (visible) EnsureBuilt();
+    if (visible && FormOwner && FormOwner->CreationFailed()) return;
+    const bool showing = visible && !isVisible();
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
         create();

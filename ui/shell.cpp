@@ -103,12 +103,13 @@ int RunLintaro(int argc, char** argv) {
         application = std::make_unique<platform::TApplication>(qtArgumentCount, qtArguments);
     }
     platform::WarnWithoutCyrillicFont();
-    const bool started = application->RunGuarded([&application] {
+    int status = 1;
+    application->RunGuarded([&application, &status] {
         application->Initialize();
         TLintaro lintaro;
-        application->Run();
+        status = application->Run();
     });
-    return started ? 0 : 1;
+    return status;
 }
 
 }  // namespace lintaro::ui
