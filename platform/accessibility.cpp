@@ -105,12 +105,26 @@ public:
         return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
     }
 
+    // Focused while the form itself is Qt's focus object: no control of the
+    // active window can take the focus.
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.modal = widget()->isModal() && widget()->isVisible();
+        state.focused = QGuiApplication::focusObject() == widget();
         return state;
     }
 };
+
+// Qt tells a reader of a new focus only where a control takes it. A form that
+// is the focus object itself is announced as the focus here: without it,
+// Orca's where-am-I in the main window with every button disabled spoke the
+// menu bar ("строка меню"), which it still took for focused since the menu.
+void ReportFormFocus(QObject* now) {
+    if (auto* form = qobject_cast<TForm*>(now); form && !QApplication::focusWidget()) {
+        QAccessibleEvent focus(form, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
 
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     // A document is named by its own text: a reader that opens a dialog speaks the
@@ -178,6 +192,7 @@ void InstallAccessibility() {
     QAccessible::installActivationObserver(&bridgeWatch);
     if (QAccessible::isActive()) bridgeWatch.accessibilityActiveChanged(true);
     QAccessible::installFactory(AccessibleFor);
+    QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, ReportFormFocus);
 }
 
 }  // namespace lintaro::platform

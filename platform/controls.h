@@ -72,6 +72,10 @@ public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
     // Shows caption and tells screen readers that the text has changed.
     void SetCaption(const QString& caption);
+    // Tells screen readers, as news, what the cell is for and what it shows
+    // ("Оценка LEN( ) 4"), changed or not: a reader speaks a change only where
+    // the focus is, and a cell takes none. Nothing while the cell is empty.
+    void AnnounceCaption() const;
     // What the cell is for (its accessible name) and what it shows: "Оценка LEN( ): 4".
     QString SpokenName() const;
     // The box the text's character at offset is drawn in, in the cell's own

@@ -2,8 +2,10 @@
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
 only by keys: the buttons, the LEN lesson answered and graded, the grade and
 the average read again by flat review, the About box, the code table's row
-of K, and a LEFT$ lesson answered with quoted strings that are reviewed with
-the arrow keys, closed, and left with a Tab as its grade begins. What the
+of K, a LEFT$ lesson answered with quoted strings that are reviewed with
+the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
+lesson whose grade leaves the average as it was, and the other lessons
+closed down to the last, which leaves no button to take the focus. What the
 synthesizer is asked to say is compared with the phrases of
 expected_phrases.tsv.
 
@@ -312,6 +314,28 @@ def walk(session, reader, program_argv, rows):
     w.listen("close LEFT$")
     w.keys("Tab")
     w.listen("Tab right after closing LEFT$")
+
+    # RIGHT$ with one right answer: 13 / 4 rounds to 3,3, the average it
+    # replaces, and both are heard all the same.
+    w.keys("shift+Tab")
+    w.listen("back to RIGHT$( )")
+    w.keys("space")
+    w.listen("open RIGHT$")
+    w.layout("ru")
+    w.type_heard('answer "ТОР"', '"ТОР"')
+    w.layout("us")
+    w.keys("alt+F4")
+    w.listen("close RIGHT$ with the average unchanged")
+    # The rest closed unanswered, each from the button the focus moved on to;
+    # the last leaves no button enabled, and the window itself tells the
+    # grade, then again when the learner asks where the focus is.
+    for lesson in ("MID$", "INSTR", "ASC", "STR$", "VAL"):
+        w.keys("space")
+        w.listen("open " + lesson)
+        w.keys("alt+F4")
+        w.listen("close " + lesson)
+    w.keys("KP_Enter")
+    w.listen("where am I after the last lesson")
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True
