@@ -136,7 +136,8 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
                                             [label](int offset) { return label->CharacterRect(offset); },
                                             [label](QPoint point) { return label->OffsetAt(point); }});
     // A cell is named by what it is for and what it shows ("Оценка LEN( ): 4"):
-    // a reader asked about it speaks the name, and the grade with it.
+    // a reader asked about it speaks the name, and the grade with it. An empty
+    // cell has no name: flat review read "Оценка LEN( )" for an empty box.
     if (auto* cell = qobject_cast<TStaticText*>(object))
         return new TAccessibleReadOnlyText(cell, {[cell] { return cell->SpokenName(); }, [cell] { return cell->text(); },
                                                   [] { return QList<int>{}; },

@@ -127,7 +127,7 @@ int TStaticText::OffsetAt(QPoint point) const {
 }
 
 QString TStaticText::SpokenName() const {
-    if (text().isEmpty() || accessibleName().isEmpty()) return accessibleName().isEmpty() ? text() : accessibleName();
+    if (text().isEmpty() || accessibleName().isEmpty()) return text();
     return accessibleName() + QStringLiteral(": ") + text();
 }
 

@@ -43,10 +43,10 @@ def main_window_rows(grade, average, focus=None, news=""):
     for caption in CAPTIONS:
         shown = grade if caption == "LEN( )" else ""
         rows += [("push button", caption, news if caption == focus else "", None),
-                 ("label", "Оценка " + caption + (": " + shown if shown else ""), "", shown)]
+                 ("label", "Оценка " + caption + ": " + shown if shown else "", "", shown)]
     rows += [("label", "Оценка", "", None)] * 3
     rows += [("label", "Средняя оценка равна  ", "", None),
-             ("label", "Средняя оценка" + (": " + average if average else ""), "", average),
+             ("label", "Средняя оценка: " + average if average else "", "", average),
              ("menu item", "Файл", "", None),
              ("menu item", "О программе...", "", None),
              ("menu item", "Выход", "", None)]

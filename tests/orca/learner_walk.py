@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
-only by keys: the buttons, the LEN lesson answered and graded, the grade and
-the average read again by flat review, the About box, the code table's row
+only by keys: the main window reviewed before any grade, the buttons, the LEN
+lesson answered and graded, the grade and the average read again by flat review, the About box, the code table's row
 of K, a LEFT$ lesson answered with quoted strings that are reviewed with
 the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
 lesson whose grade leaves the average as it was, and the other lessons
@@ -236,6 +236,13 @@ def walk(session, reader, program_argv, rows):
 
     program = reader.start_program(program_argv)
     w.listen("start")
+    # Before any grade the cells are empty boxes, and flat review reads the
+    # rows as drawn: the buttons, and the average's words alone.
+    lines = w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
+    w.listen("flat review before any grade")
+    for line in lines:
+        if re.search(r"Оценка [A-Z]|Средняя оценка равна Средняя", line):
+            w.fail("flat review read an empty cell by its name: %r" % line, w.cursor)
     for caption in CAPTIONS[1:] + CAPTIONS[:1]:
         w.keys("Tab")
         w.listen("Tab to " + caption)
