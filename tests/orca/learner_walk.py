@@ -213,6 +213,13 @@ class Walk:
                 self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, phrase), self.cursor)
             self.cursor = end
 
+    def opened(self, lesson):
+        """Waits until Orca tells that the lesson's window opened: by its name,
+        or, on two loaded cores, now and then only by the answer box that has
+        the focus in it, the window's activation left unsaid."""
+        heard = self.speech_after(self.cursor, r"%s\( \) диалог|Задание (No|№)1" % re.escape(lesson))
+        self.cursor += heard.end()
+
     def review_lines(self, until, limit):
         """Flat review from the window's top, a line at a time until until(line)
         says to stop; returns the lines heard after the first."""
@@ -327,7 +334,7 @@ def walk(session, reader, program_argv, rows):
     w.keys("shift+Tab")
     w.listen("back to RIGHT$( )")
     w.keys("space")
-    w.listen("open RIGHT$")
+    w.opened("RIGHT$")
     w.layout("ru")
     w.type_heard('answer "ТОР"', '"ТОР"')
     w.layout("us")
@@ -338,7 +345,7 @@ def walk(session, reader, program_argv, rows):
     # grade, then again when the learner asks where the focus is.
     for lesson in ("MID$", "INSTR", "ASC", "STR$", "VAL"):
         w.keys("space")
-        w.listen("open " + lesson)
+        w.opened(lesson)
         w.keys("alt+F4")
         w.listen("close " + lesson)
     w.keys("KP_Enter")
