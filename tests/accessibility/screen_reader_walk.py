@@ -5,7 +5,7 @@ lesson is read and compared with what the windows show, every text question is
 asked of the description and of an answer box holding awkward texts, the task
 lines are found tied to their boxes, the LEN lesson is answered and closed, its
 grade and the average are read and heard, the About box and the code table are
-reported modal, the About box's lines are its description, the code table
+reported modal, the About box's caption and lines are its OK's description, the code table
 is read as a table, row by row, and the other lessons are closed down to the
 last, each grade and average told, the last one by the main window itself.
 
@@ -385,7 +385,8 @@ def walk(session, reader, dump_lines):
              "Nine BASIC string functions, in Russian."]
     for line in lines:
         check(reader.labelled(reader.find(about, "label", line)) == [about], "%r is not the About box's own" % line)
-    check(about.description == "\n".join(lines), "the About box is described as %r" % about.description)
+    ok = reader.find(about, "push button", "OK")
+    check(ok.description == "\n".join(["About"] + lines), "the About box's OK is described as %r" % ok.description)
     reader.press(reader.find(about, "push button", "OK"))
     reader.window("About", showing=False)
     # The news stayed behind with the window it came to, and no button keeps it.

@@ -258,6 +258,8 @@ def walk(session, reader, program_argv, rows):
     w.open_menu("open the menu")
     w.keys("Return")
     w.listen("open About")
+    w.keys("KP_Enter")
+    w.listen("where am I in the About box")
     w.keys("Return")
     w.listen("close About")
     w.layout("us")
@@ -292,6 +294,8 @@ def walk(session, reader, program_argv, rows):
         w.listen(step)
     w.keys("space")
     w.listen("open the code table")
+    w.keys("KP_Enter")
+    w.listen("where am I in the code table")
     # The code table is read a line at a time down to the row of K.
     w.review_lines(lambda line: "K 75" in line, limit=14)
     w.listen("flat review to the row of K")
