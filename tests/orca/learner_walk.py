@@ -260,6 +260,8 @@ def walk(session, reader, program_argv, rows):
     w.listen("open About")
     w.keys("KP_Enter")
     w.listen("where am I in the About box")
+    w.review_lines(lambda line: "Nine BASIC" in line, limit=10)
+    w.listen("flat review of the About box")
     w.keys("Return")
     w.listen("close About")
     w.layout("us")
@@ -275,6 +277,9 @@ def walk(session, reader, program_argv, rows):
 
     w.keys("space")
     w.listen("open LEN")
+    # Every line of the tasks, the boxes of tasks 2 and 3 not yet focused.
+    w.review_lines(lambda line: "Задание №3" in line or "Задание No3" in line, limit=20)
+    w.listen("flat review of the LEN lesson")
     for task, answer in ((1, "11"), (2, "12"), (3, "10")):
         if task > 1:
             w.keys("Tab")
