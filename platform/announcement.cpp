@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace lintaro::platform {
@@ -15,7 +16,10 @@ namespace {
 // as its description.
 class TNews final : public QObject {
 public:
-    TNews() : QObject(qApp) { connect(qApp, &QApplication::focusChanged, this, &TNews::FocusChanged); }
+    TNews() : QObject(qApp) {
+        connect(qApp, &QApplication::focusChanged, this, &TNews::FocusChanged);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &TNews::WindowActivated);
+    }
 
     void Add(const QString& message) {
         if (!Waiting_) {
@@ -46,6 +50,20 @@ private:
         if (Carrier_.Control) GiveBack(Carrier_);
         Carrier_ = {};
         if (Window_) Carry(now);
+    }
+
+    // Qt gives the focus to a control of the window it activates before it
+    // says so; where no control can take the focus (every button of the main
+    // window disabled), none is given, and the window itself, which a reader
+    // speaks as it is activated and again when asked where the focus is,
+    // carries the news.
+    void WindowActivated() {
+        QWidget* window = QApplication::activeWindow();
+        if (!Waiting_ || !window || window == From_ || QApplication::focusWidget()) return;
+        Window_ = window;
+        Waiting_ = false;
+        if (Carrier_.Control) GiveBack(Carrier_);
+        Carry(window);
     }
 
     void Carry(QWidget* control) {

@@ -98,8 +98,10 @@ void TStaticText::SetCaption(const QString& caption) {
     QAccessible::updateAccessibility(&textChanged);
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameChanged);
-    // Screen readers speak such changes only where the focus is, and a cell takes none.
-    if (!caption.isEmpty()) Announce(accessibleName().isEmpty() ? caption : accessibleName() + u' ' + caption);
+}
+
+void TStaticText::AnnounceCaption() const {
+    if (!text().isEmpty()) Announce(accessibleName().isEmpty() ? text() : accessibleName() + u' ' + text());
 }
 
 namespace {
@@ -125,7 +127,7 @@ int TStaticText::OffsetAt(QPoint point) const {
 }
 
 QString TStaticText::SpokenName() const {
-    if (text().isEmpty() || accessibleName().isEmpty()) return accessibleName().isEmpty() ? text() : accessibleName();
+    if (text().isEmpty() || accessibleName().isEmpty()) return text();
     return accessibleName() + QStringLiteral(": ") + text();
 }
 

@@ -72,7 +72,13 @@ public:
     TStaticText(QWidget* parent, const QString& name, TBounds bounds, const TFont& font);
     // Shows caption and tells screen readers that the text has changed.
     void SetCaption(const QString& caption);
-    // What the cell is for (its accessible name) and what it shows: "Оценка LEN( ): 4".
+    // Tells screen readers, as news, what the cell is for and what it shows
+    // ("Оценка LEN( ) 4"), changed or not: a reader speaks a change only where
+    // the focus is, and a cell takes none. Nothing while the cell is empty.
+    void AnnounceCaption() const;
+    // What the cell is for (its accessible name) and what it shows: "Оценка LEN( ): 4";
+    // nothing while it shows nothing, as a reader's review of the screen
+    // reads the name of a control that draws no text.
     QString SpokenName() const;
     // The box the text's character at offset is drawn in, in the cell's own
     // coordinates (empty past the end); the character drawn at point, or -1.

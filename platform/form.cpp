@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/accessibility.h"
 #include "platform/close_by_hiding.h"
 #include "platform/controls.h"
 #include "platform/form_owner.h"
@@ -130,7 +131,11 @@ void TForm::Relayout() {
 bool TForm::event(QEvent* event) {
     // The menu bar asks for this when its items change size.
     if (event->type() == QEvent::LayoutRequest) Relayout();
-
+    if (event->type() == QEvent::Show) {
+        const bool handled = QWidget::event(event);
+        ReportShown(this);
+        return handled;
+    }
     return QWidget::event(event);
 }
 

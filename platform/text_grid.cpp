@@ -7,7 +7,9 @@ namespace lintaro::platform {
 TTextGrid::TTextGrid(QWidget* parent, const QString& name, TBounds bounds) : QWidget(parent) {
     setObjectName(name);
     setGeometry(bounds.Rect());
-    setFocusPolicy(Qt::NoFocus);
+    // The window's focus, where it has no other control: a screen reader
+    // asked where the focus is then names the table and its size.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -11,7 +11,8 @@ namespace lintaro::platform {
 // Columns of text drawn side by side, one RTF label per column, that screen
 // readers take as one table: the cell in row r, column c is line r of column
 // c. It draws nothing itself; its columns are its children and draw as they
-// would on its parent.
+// would on its parent. It takes the focus by Tab and as a window's first control,
+// and no key does anything in it.
 class TTextGrid : public QWidget {
     Q_OBJECT
 public:

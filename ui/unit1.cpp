@@ -127,6 +127,11 @@ void TForm1::OpenLesson(int number) {
     Grading->Board.LessonOpened();
 }
 
+void TForm1::AnnounceGrade(int number) {
+    (this->*LessonSlots[number - 1].GradeCell)->AnnounceCaption();
+    StaticText10->AnnounceCaption();
+}
+
 void TForm1::Button1Click() { OpenLesson(1); }
 void TForm1::Button2Click() { OpenLesson(2); }
 void TForm1::Button3Click() { OpenLesson(3); }

@@ -62,6 +62,9 @@ public:
     void Button7Click();
     void Button8Click();
     void Button9Click();
+    // Tells a screen reader lesson number's grade and the average as the cells
+    // show them, on every grading, whether or not the average changed.
+    void AnnounceGrade(int number);
 
 private:
     class TBoardView;

@@ -576,11 +576,17 @@ class RealDesktopTest(unittest.TestCase):
         """The nine grade cells and the average as accessible objects, found once per run."""
         if self.cells is None:
             main = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), MAIN), "the main window's tree")
-            # A cell is named by what it is for, and once it shows a value, ": value" after that.
-            names = ["Оценка " + caption for caption in LESSONS] + ["Средняя оценка"]
-            found = {obj.name.split(":")[0]: obj for obj in READER.descendants(main)
-                     if obj.getRoleName() == "label" and obj.name.split(":")[0] in names}
-            self.cells = [found[name] for name in names]
+            # An empty cell has no name (flat review would read it), so the cells
+            # are found as what they are: the labels with a text, after the
+            # introduction, in the order of the lessons and then the average.
+            def texts(obj):
+                try:
+                    return obj.queryText() is not None
+                except NotImplementedError:
+                    return False
+            labels = [obj for obj in READER.descendants(main) if obj.getRoleName() == "label" and texts(obj)]
+            self.cells = labels[1:]
+            self.assertEqual(len(self.cells), len(LESSONS) + 1, "the grade cells and the average")
         return self.cells
 
     def reports_active(self, name):
