@@ -64,11 +64,7 @@ MINIMISES_ANY_LESSON = {"openbox", "kwin"}
 # Faults of the program that a check shows today under a set-up, by check and case, with
 # what the learner meets instead. The check asserts that each still shows (every run of 10
 # measured), so a fix turns it red until it is taken off this list.
-KNOWN_FAULTS = {
-    ("test_a_click_right_after_a_lesson_closes_goes_to_the_lesson_clicked", "mutter", "alt+F4", 20):
-        "the main window stays active: mutter focuses it as the closed lesson goes, and the click on the "
-        "other lesson 20 ms after Alt+F4 activates nothing",
-}
+KNOWN_FAULTS = {}
 
 
 class Desktop:
@@ -426,6 +422,19 @@ class Desktop:
         return [[(data[(row * width + col) * 4 + 2], data[(row * width + col) * 4 + 1], data[(row * width + col) * 4])
                  for col in range(width)] for row in range(height)]
 
+    def shown_points(self, window, points):
+        """The points (x, y) of the window around which the screen shows the window's own pixels."""
+        if SETUP in WAYLAND:  # XWayland's root window holds no image of its windows
+            return points
+        geometry = window.get_geometry()
+        origin = self.to_root(window, 0, 0)
+        screen = self.root.get_image(origin.x, origin.y, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+        own = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+        def around(data, x, y):  # the red, green and blue bytes of the 5x5 pixels around (x, y)
+            starts = [(row * geometry.width + x - 2) * 4 for row in range(y - 2, y + 3)]
+            return [data[start:start + 20][colour::4] for start in starts for colour in range(3)]
+        return [(x, y) for x, y in points if around(screen, x, y) == around(own, x, y)]
+
     def screenshot(self, name):
         if not SCREENSHOTS or SETUP in WAYLAND:  # XWayland's root window holds no image of its windows
             return
@@ -737,22 +746,32 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main(0, 0)
 
     def visible_point(self, window, others):
-        """A point of the window's client area that none of the other windows' frames covers and
-        where the X server finds the window's own frame on top: KWin gives frames input windows
-        for resizing beyond what it draws (measured: a click 10 px left of a lesson's frame went to
-        the lesson)."""
+        """A point of the window's client area that none of the other windows' frames covers,
+        where the X server finds the window's own frame on top (KWin gives frames input windows
+        for resizing beyond what it draws; measured: a click 10 px left of a lesson's frame went to
+        the lesson), and where the screen shows the window, once it does: KWin and mutter draw a
+        window's shadow over the windows below it, and mutter shows a window that has just mapped
+        shrunk and faded for a quarter of a second and takes a click by what it shows (measured: a
+        click near a lesson's corner 0.2 s after the lesson mapped, where mutter still showed it at
+        80 % of its size, went to no window; mutter neither focused the lesson nor passed the
+        press on to it)."""
         geometry = window.get_geometry()
         rects = [self.desktop.outer_frame(other) for other in others]
         frame = self.desktop.frame_of(window).id
+        origin = self.desktop.to_root(window, 0, 0)
+        uncovered = []
         for y in range(geometry.height - 12, 8, -16):
             for x in range(geometry.width - 12, 8, -16):
-                point = self.desktop.to_root(window, x, y)
-                if any(r[0] <= point.x < r[0] + r[2] and r[1] <= point.y < r[1] + r[3] for r in rects):
+                point = (origin.x + x, origin.y + y)
+                if any(r[0] <= point[0] < r[0] + r[2] and r[1] <= point[1] < r[1] + r[3] for r in rects):
                     continue
-                top = self.desktop.root.translate_coords(self.desktop.root, point.x, point.y).child
+                top = self.desktop.root.translate_coords(self.desktop.root, *point).child
                 if top and top.id == frame:
-                    return x, y
-        self.fail("no part of the window is uncovered")
+                    uncovered.append((x, y))
+        if not uncovered:
+            self.fail("no part of the window is uncovered")
+        return self.desktop.wait_for(lambda: self.desktop.shown_points(window, uncovered),
+                                     "the screen to show the window where it is uncovered")[0]
 
     # --- checks
 
