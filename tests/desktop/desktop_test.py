@@ -746,15 +746,18 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main(0, 0)
 
     def visible_point(self, window, others):
-        """A point of the window's client area that none of the other windows' frames covers,
-        where the X server finds the window's own frame on top (KWin gives frames input windows
-        for resizing beyond what it draws; measured: a click 10 px left of a lesson's frame went to
-        the lesson), and where the screen shows the window, once it does: KWin and mutter draw a
-        window's shadow over the windows below it, and mutter shows a window that has just mapped
-        shrunk and faded for a quarter of a second and takes a click by what it shows (measured: a
-        click near a lesson's corner 0.2 s after the lesson mapped, where mutter still showed it at
-        80 % of its size, went to no window; mutter neither focused the lesson nor passed the
-        press on to it)."""
+        return self.visible_points(window, others)[0]
+
+    def visible_points(self, window, others):
+        """The points of the window's client area, row by row from the lowest and each row from the
+        right, that none of the other windows' frames covers, where the X server finds the window's
+        own frame on top (KWin gives frames input windows for resizing beyond what it draws;
+        measured: a click 10 px left of a lesson's frame went to the lesson), and where the screen
+        shows the window, once it does: KWin and mutter draw a window's shadow over the windows
+        below it, and mutter shows a window that has just mapped shrunk and faded for a quarter of
+        a second and takes a click by what it shows (measured: a click near a lesson's corner 0.2 s
+        after the lesson mapped, where mutter still showed it at 80 % of its size, went to no
+        window; mutter neither focused the lesson nor passed the press on to it)."""
         geometry = window.get_geometry()
         rects = [self.desktop.outer_frame(other) for other in others]
         frame = self.desktop.frame_of(window).id
@@ -771,7 +774,7 @@ class RealDesktopTest(unittest.TestCase):
         if not uncovered:
             self.fail("no part of the window is uncovered")
         return self.desktop.wait_for(lambda: self.desktop.shown_points(window, uncovered),
-                                     "the screen to show the window where it is uncovered")[0]
+                                     "the screen to show the window where it is uncovered")
 
     # --- checks
 
@@ -905,7 +908,12 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main_to_the_corner()
         kept = self.open_lesson(1, 0)  # LEN, the focus in its first answer
         self.move_to_the_far_corner(kept)
-        x, y = self.visible_point(kept, [self.main])
+        # The clicks go to two places of the lesson's lowest row in turn, out of the centred
+        # lessons' way and far apart: xfwm4 took a click 0.19 s after one at the same place for a
+        # double click, and neither focused the lesson nor passed the press on (measured).
+        points = self.visible_points(kept, [self.main])
+        row = [point for point in points if point[1] == points[0][1]]
+        places = [row[0], row[-1]]
         main_x, main_y = self.visible_point(self.main, [kept])
         opened, typed = [LESSONS[0]], ""
         for closing in self.lesson_closings():
@@ -914,6 +922,7 @@ class RealDesktopTest(unittest.TestCase):
                     self.bring_back(self.main, main_x, main_y)
                     self.desktop.keys("space")
                     opened.append(self.new_lesson(opened))
+                    x, y = places[len(opened) % 2]
                     self.close_then(self.lesson_closing(closing), self.click_in(kept, x, y), gap)
                     fault = KNOWN_FAULTS.get((self._testMethodName, SETUP, closing, gap))
                     if fault:
