@@ -61,11 +61,6 @@ COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 # normal window.
 MINIMISES_ANY_LESSON = {"openbox", "kwin"}
 
-# Faults of the program that a check shows today under a set-up, by check and case, with
-# what the learner meets instead. The check asserts that each still shows (every run of 10
-# measured), so a fix turns it red until it is taken off this list.
-KNOWN_FAULTS = {}
-
 
 class Desktop:
     """A display of its own with the set-up's window manager (or compositor)."""
@@ -800,16 +795,6 @@ class RealDesktopTest(unittest.TestCase):
                        and skip not in (self.desktop.property(w, "_NET_WM_STATE", Xatom.ATOM) or [])]
         self.assertEqual(on_task_bar, [self.main.id])
 
-    def assert_fault_shows(self, fault, meant, instead):
-        """A known fault: what the learner meant does not come within the time an outcome may
-        take, and what comes instead does."""
-        try:
-            self.desktop.wait_for(meant, "what the learner meant", OUTCOME)
-        except AssertionError:
-            self.assertTrue(instead(), "the known fault shows otherwise than listed: " + fault)
-            return
-        self.fail("a known fault no longer shows, so take it off KNOWN_FAULTS: " + fault)
-
     def assert_above(self, upper, lower):
         def ordered():
             order = self.desktop.stacking()
@@ -924,11 +909,6 @@ class RealDesktopTest(unittest.TestCase):
                     opened.append(self.new_lesson(opened))
                     x, y = places[len(opened) % 2]
                     self.close_then(self.lesson_closing(closing), self.click_in(kept, x, y), gap)
-                    fault = KNOWN_FAULTS.get((self._testMethodName, SETUP, closing, gap))
-                    if fault:
-                        self.assert_fault_shows(fault, lambda: self.desktop.active_name() == LESSONS[0],
-                                                lambda: self.desktop.active_name() == MAIN)
-                        self.bring_back(kept, x, y)
                     typed = self.type_into(LESSONS[0], typed)
 
     def test_keys_right_after_the_about_box_closes_go_to_the_main_window(self):
