@@ -692,15 +692,14 @@ class RealDesktopTest(unittest.TestCase):
         gap ms later as the X server stamps them. A click after a closing from the keyboard
         finds the pointer already over its place, as a learner's does. (Measured under mutter:
         a press that came with the pointer's first arrival over one of the program's windows
-        was not taken as a click to focus; a later one was.)"""
+        was not taken as a click to focus; a later one was.) Returns the gap the server stamped."""
         closing_clicks = not isinstance(closing, timed_input.Request) and any(
             step[0] == X.MotionNotify for step in closing)
         if then[0][0] == X.MotionNotify and not closing_clicks:
             self.desktop.input.point_at(then[0][2], then[0][3])
         if isinstance(closing, timed_input.Request):
-            self.desktop.input.send_after_request(closing, then, gap)
-        else:
-            self.desktop.input.send(closing, then, gap)
+            return self.desktop.input.send_after_request(closing, then, gap)
+        return self.desktop.input.send(closing, then, gap)
 
     def type_into(self, lesson, typed):
         """Types into the lesson once it is active, and waits for the answer to show it."""
