@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/application.h"
-#include "platform/desktop_session.h"
-#include "platform/form_completion.h"
-#include "platform/startup_environment.h"
+#include "platform/startup/application.h"
+#include "platform/startup/desktop_session.h"
+#include "platform/forms/form_completion.h"
+#include "platform/startup/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
 #include "ui/text.h"

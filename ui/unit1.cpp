@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "core/lesson_catalog.h"
-#include "platform/application.h"
+#include "platform/startup/application.h"
 #include "ui/grading.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/rtf_label.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/form.h"
+#include "platform/controls/rtf_label.h"
 
 namespace lintaro::ui {
 

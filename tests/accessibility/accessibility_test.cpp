@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/controls.h"
-#include "platform/text_boundaries.h"
-#include "platform/text_grid.h"
-#include "platform/form.h"
-#include "platform/rtf_label.h"
+#include "platform/controls/controls.h"
+#include "platform/accessibility/text_boundaries.h"
+#include "platform/controls/text_grid.h"
+#include "platform/forms/form.h"
+#include "platform/controls/rtf_label.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {

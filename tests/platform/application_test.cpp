@@ -11,10 +11,10 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/form_completion.h"
+#include "platform/startup/application.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_completion.h"
 #include "plain_form.h"
 #include "support/modal_watch.h"
 #include "support/print_to.h"

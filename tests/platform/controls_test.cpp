@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
 

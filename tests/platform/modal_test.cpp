@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
-#include "platform/application.h"
-#include "platform/controls.h"
+#include "platform/startup/application.h"
+#include "platform/controls/controls.h"
 #include "plain_form.h"
 #include "support/modal_watch.h"
 #include "support/window_input.h"
