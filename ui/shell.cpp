@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/forms/form_completion.h"
 #include "platform/startup/application.h"
 #include "platform/startup/desktop_session.h"
-#include "platform/forms/form_completion.h"
 #include "platform/startup/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"

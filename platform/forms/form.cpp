@@ -12,11 +12,12 @@
 #include <optional>
 #include <utility>
 
-#include "platform/accessibility/accessibility.h"
-#include "platform/forms/close_by_hiding.h"
+#include "platform/announcements/window_shown.h"
 #include "platform/controls/controls.h"
+#include "platform/forms/close_by_hiding.h"
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
+#include "platform/forms/main_menu.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/forms/form.h"
 #include "platform/controls/rtf_label.h"
+#include "platform/forms/form.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
