@@ -26,7 +26,20 @@ shift
 cp "$fuzzer" "$scratch/f"
 cp "$dictionary" "$scratch/d"
 
-set -- ./f -artifact_prefix=a/ -dict=d "$@" c
+# libFuzzer counts the mallocs and frees of every thread while an input runs,
+# and runs the input a second time when there were more mallocs than frees
+# (to tell a leak from memory kept on purpose). Its memory-limit thread
+# allocates as it starts, and on a loaded machine it may start only once the
+# inputs run: then one run tries an input twice that another tries once, and
+# every later input shifts. So that thread is off (-rss_limit_mb=0), and the
+# process is held to libFuzzer's usual 2 GiB by AddressSanitizer's background
+# thread instead, which allocates nothing; a single allocation that large is
+# still stopped as it is made (-malloc_limit_mb). Without an RSS limit,
+# libFuzzer would purge the allocator every second, which moves the addresses
+# handed out by the clock, so it never purges.
+memory_limit_mb=2048
+set -- ./f -artifact_prefix=a/ -dict=d -rss_limit_mb=0 -malloc_limit_mb=$memory_limit_mb -purge_allocator_interval=-1 \
+  "$@" c
 if setarch "$(uname -m)" -R true 2>/dev/null; then
   set -- setarch "$(uname -m)" -R "$@"
 else
@@ -39,7 +52,7 @@ fi
 # The stack's size limit places the shared libraries, so it is fixed too.
 status=0
 (cd "$scratch" && { ulimit -s 8192 2>/dev/null || true; } && exec env -i PATH=/usr/bin:/bin \
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@") || status=$?
+  ASAN_OPTIONS=detect_leaks=1:hard_rss_limit_mb=$memory_limit_mb UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@") || status=$?
 
 mv "$scratch/c" "$work/corpus"
 for artifact in "$scratch"/a/*; do

@@ -7,6 +7,7 @@
 #include "core/lesson_catalog.h"
 #include "ui/grading.h"
 #include "ui/text.h"
+#include "ui/unit1.h"
 #include "ui/unit9.h"
 
 namespace lintaro::ui {
@@ -160,6 +161,7 @@ void TLessonForm::ConnectControls() {
 void TLessonForm::FormClose(TForm*, TCloseAction&) {
     Grading->Grader.GradeLesson(Lesson_.Number, Edit1->text().toStdString(),
                                 Edit2->text().toStdString(), Edit3->text().toStdString());
+    Form1->AnnounceGrade(Lesson_.Number);
 }
 
 void TLessonForm::Button1Click() {

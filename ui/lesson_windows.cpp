@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/lesson_catalog.h"
-#include "platform/application.h"
+#include "platform/startup/application.h"
 #include "ui/lesson_form.h"
 
 namespace lintaro::ui {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace lintaro::ui {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/application.h"
-#include "platform/desktop_session.h"
-#include "platform/form_completion.h"
-#include "platform/startup_environment.h"
+#include "platform/forms/form_completion.h"
+#include "platform/startup/application.h"
+#include "platform/startup/desktop_session.h"
+#include "platform/startup/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
 #include "ui/text.h"
@@ -103,12 +103,13 @@ int RunLintaro(int argc, char** argv) {
         application = std::make_unique<platform::TApplication>(qtArgumentCount, qtArguments);
     }
     platform::WarnWithoutCyrillicFont();
-    const bool started = application->RunGuarded([&application] {
+    int status = 1;
+    application->RunGuarded([&application, &status] {
         application->Initialize();
         TLintaro lintaro;
-        application->Run();
+        status = application->Run();
     });
-    return started ? 0 : 1;
+    return status;
 }
 
 }  // namespace lintaro::ui

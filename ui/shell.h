@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/regional_settings.h"
+#include "platform/startup/regional_settings.h"
 #include "ui/grading.h"
 
 namespace lintaro::ui {

@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "core/lesson_catalog.h"
-#include "platform/application.h"
+#include "platform/startup/application.h"
 #include "ui/grading.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
@@ -125,6 +125,11 @@ void TForm1::OpenLesson(int number) {
     LessonWindow(number)->Show();
     DisableControl(this->*LessonSlots[number - 1].Button);
     Grading->Board.LessonOpened();
+}
+
+void TForm1::AnnounceGrade(int number) {
+    (this->*LessonSlots[number - 1].GradeCell)->AnnounceCaption();
+    StaticText10->AnnounceCaption();
 }
 
 void TForm1::Button1Click() { OpenLesson(1); }

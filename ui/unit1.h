@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "platform/controls.h"
-#include "platform/form.h"
-#include "platform/rtf_label.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/rtf_label.h"
+#include "platform/forms/form.h"
+#include "platform/forms/main_menu.h"
 
 namespace lintaro::ui {
 
@@ -62,6 +63,9 @@ public:
     void Button7Click();
     void Button8Click();
     void Button9Click();
+    // Tells a screen reader lesson number's grade and the average as the cells
+    // show them, on every grading, whether or not the average changed.
+    void AnnounceGrade(int number);
 
 private:
     class TBoardView;

@@ -31,21 +31,22 @@ void TAboutBox::BuildLines() {
     Comments = new TLabel(Panel1, QStringLiteral("Comments"), {8, 104, 201, 17},
                           QStringLiteral("Nine BASIC string functions, in Russian."), TFont{}, false);
     Comments->setWordWrap(true);
-    // A screen reader opening the box reads its labels of three words or more
-    // and skips the version line; told as the box's description, every line is heard.
-    QStringList lines;
     TLabel* const described[] = {ProductName, Version, Credits, Comments};
-    for (TLabel* line : described) {
-        line->SetLabelFor(this);
-        lines.append(line->text());
-    }
-    setAccessibleDescription(lines.join(u'\n'));
+    for (TLabel* line : described) line->SetLabelFor(this);
 }
 
 void TAboutBox::BuildButton() {
     OKButton = new TButton(ClientArea(), QStringLiteral("OKButton"), {111, 180, 75, 25}, QStringLiteral("OK"));
     OKButton->SetDefault(true);
     OKButton->SetModalResult(mrOk);
+    // A screen reader opening the box reads its labels of three words or more
+    // and skips the version line, and where-am-I speaks the focus alone. Told
+    // as the description of OK, the box's only focus, the caption and every
+    // line are heard when it opens and again when the learner asks.
+    QStringList lines{Caption()};
+    TLabel* const shown[] = {ProductName, Version, Credits, Comments};
+    for (const TLabel* line : shown) lines.append(line->text());
+    OKButton->setAccessibleDescription(lines.join(u'\n'));
 }
 
 }  // namespace lintaro::ui

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/built_control.h"
-#include "platform/form.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/built_control.h"
+#include "platform/forms/form.h"
 
 namespace lintaro::ui {
 

@@ -46,7 +46,12 @@ void TForm9::BuildTitle() {
 
 void TForm9::BuildColumn(int column) {
     // The four columns are drawn apart and read as one table, row by row.
-    if (column == 0) Table = new TTextGrid(ClientArea(), QStringLiteral("Table"), {0, 0, 146, 213});
+    if (column == 0) {
+        Table = new TTextGrid(ClientArea(), QStringLiteral("Table"), {0, 0, 146, 213});
+        // Named by the title above it: a reader takes a table with neither a
+        // name nor headers for layout, and says nothing of it or its size.
+        Table->setAccessibleName(QStringLiteral("Коды символов"));
+    }
     const TColumnSlot& slot = ColumnSlots[column];
     this->*slot.Member = Table->AddColumn(QLatin1String(slot.Name), slot.Bounds, CodeTableColumnRtf(column));
 }

@@ -1,7 +1,7 @@
 // The program's start-up as the program does it: application set-up, all
 // twelve windows created, the main window shown; ends after its first paint.
 #include "first_paint_exit.h"
-#include "platform/application.h"
+#include "platform/startup/application.h"
 #include "ui/shell.h"
 #include "ui/unit1.h"
 

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 
-#include "platform/controls.h"
-#include "platform/text_boundaries.h"
-#include "platform/text_grid.h"
-#include "platform/form.h"
-#include "platform/rtf_label.h"
+#include "platform/accessibility/text_boundaries.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/rtf_label.h"
+#include "platform/controls/text_grid.h"
+#include "platform/forms/form.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {
@@ -244,7 +246,7 @@ TEST_F(AccessibilityTest, StaticTextIsNamedByWhatItIsForAndWhatItShows) {
     cell->setAccessibleName(QStringLiteral("Оценка LEN( )"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(cell);
     ASSERT_NE(iface, nullptr);
-    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Оценка LEN( )"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QString()) << "an empty cell reads as empty";
     EXPECT_EQ(WholeText(iface), QString());
 
     for (const QString& shown : {QStringLiteral("4"), QStringLiteral("3,5")}) {
@@ -286,6 +288,26 @@ TEST_F(AccessibilityTest, FormIsAWindowOrADialogAndModalOnlyWhileShownModally) {
     EXPECT_FALSE(dialogIface->state().modal);
     dialog.Show();
     EXPECT_FALSE(dialogIface->state().modal) << "shown without modality";
+}
+
+// Where no control can take the focus the window itself is the focus, and a
+// reader asked where the focus is speaks the window; elsewhere the control.
+TEST_F(AccessibilityTest, FormIsFocusedOnlyWhileNoControlOfItHasTheFocus) {
+    Form.SetClientSize(200, 100);
+    auto* button = new TButton(Form.ClientArea(), QStringLiteral("Button1"), {8, 8, 75, 25}, QStringLiteral("LEN( )"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&Form);
+    EXPECT_FALSE(iface->state().focused) << "hidden";
+    Form.Show();
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->hasFocus(); }));
+    EXPECT_FALSE(iface->state().focused) << "the button has the focus";
+    button->setEnabled(false);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::focusWidget(); }));
+    EXPECT_TRUE(iface->state().focused) << "no control can take the focus";
+    button->setEnabled(true);
+    button->setFocus();
+    EXPECT_FALSE(iface->state().focused) << "the button has it again";
 }
 
 }  // namespace

@@ -5,8 +5,9 @@ lesson is read and compared with what the windows show, every text question is
 asked of the description and of an answer box holding awkward texts, the task
 lines are found tied to their boxes, the LEN lesson is answered and closed, its
 grade and the average are read and heard, the About box and the code table are
-reported modal, the About box's lines are its description, and the code table
-is read as a table, row by row.
+reported modal, the About box's caption and lines are its OK's description, the code table
+is read as a table, row by row, and the other lessons are closed down to the
+last, each grade and average told, the last one by the main window itself.
 
 Usage: screen_reader_walk.py PROGRAM [--dump FILE]
 With --dump, the main window's tree before and after the graded lesson, and
@@ -42,10 +43,10 @@ def main_window_rows(grade, average, focus=None, news=""):
     for caption in CAPTIONS:
         shown = grade if caption == "LEN( )" else ""
         rows += [("push button", caption, news if caption == focus else "", None),
-                 ("label", "Оценка " + caption + (": " + shown if shown else ""), "", shown)]
+                 ("label", "Оценка " + caption + ": " + shown if shown else "", "", shown)]
     rows += [("label", "Оценка", "", None)] * 3
     rows += [("label", "Средняя оценка равна  ", "", None),
-             ("label", "Средняя оценка" + (": " + average if average else ""), "", average),
+             ("label", "Средняя оценка: " + average if average else "", "", average),
              ("menu item", "Файл", "", None),
              ("menu item", "О программе...", "", None),
              ("menu item", "Выход", "", None)]
@@ -384,7 +385,8 @@ def walk(session, reader, dump_lines):
              "Nine BASIC string functions, in Russian."]
     for line in lines:
         check(reader.labelled(reader.find(about, "label", line)) == [about], "%r is not the About box's own" % line)
-    check(about.description == "\n".join(lines), "the About box is described as %r" % about.description)
+    ok = reader.find(about, "push button", "OK")
+    check(ok.description == "\n".join(["About"] + lines), "the About box's OK is described as %r" % ok.description)
     reader.press(reader.find(about, "push button", "OK"))
     reader.window("About", showing=False)
     # The news stayed behind with the window it came to, and no button keeps it.
@@ -418,6 +420,24 @@ def walk(session, reader, dump_lines):
     close_through_window_manager(session, reader, "Коды  символов")
     reader.window("Коды  символов", showing=False)
     check(not reader.modal(table), "the closed code table is still reported modal")
+
+    # Every close tells the grade and the average, the average unchanged by
+    # ASC's and STR$'s grades too; the last one leaves no button enabled, and
+    # the main window itself then carries the news.
+    closes = [("CHR$( )", "3.0"), ("LEFT$( )", "2.7"), ("RIGHT$( )", "2.5"), ("MID$( )", "2.4"),
+              ("INSTR( )", "2.3"), ("ASC( )", "2.3"), ("STR$( )", "2.3"), ("VAL( )", "2.2")]
+    for caption, average in closes:
+        if caption != "CHR$( )":
+            reader.press(reader.find(main, "push button", caption))
+            reader.window(caption)
+        close_through_window_manager(session, reader, caption)
+        reader.window(caption, showing=False)
+        news = "Оценка %s 2. Средняя оценка %s." % (caption, average)
+        if caption != "VAL( )":
+            carrier = reader.wait_for(lambda: reader.focused(main), "a focus in the main window")
+            reader.wait_for(lambda: carrier.description == news, "%r as the focus's description" % news)
+    reader.wait_for(lambda: main.description == news, "%r as the main window's description" % news)
+    check(reader.focused(main) is None, "%r has the focus with every button disabled" % reader.focused(main))
 
     # Exit from the menu ends the program.
     reader.press(reader.find(main, "menu item", "Выход"))

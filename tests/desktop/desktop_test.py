@@ -61,15 +61,6 @@ COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 # normal window.
 MINIMISES_ANY_LESSON = {"openbox", "kwin"}
 
-# Faults of the program that a check shows today under a set-up, by check and case, with
-# what the learner meets instead. The check asserts that each still shows (every run of 10
-# measured), so a fix turns it red until it is taken off this list.
-KNOWN_FAULTS = {
-    ("test_a_click_right_after_a_lesson_closes_goes_to_the_lesson_clicked", "mutter", "alt+F4", 20):
-        "the main window stays active: mutter focuses it as the closed lesson goes, and the click on the "
-        "other lesson 20 ms after Alt+F4 activates nothing",
-}
-
 
 class Desktop:
     """A display of its own with the set-up's window manager (or compositor)."""
@@ -426,6 +417,19 @@ class Desktop:
         return [[(data[(row * width + col) * 4 + 2], data[(row * width + col) * 4 + 1], data[(row * width + col) * 4])
                  for col in range(width)] for row in range(height)]
 
+    def shown_points(self, window, points):
+        """The points (x, y) of the window around which the screen shows the window's own pixels."""
+        if SETUP in WAYLAND:  # XWayland's root window holds no image of its windows
+            return points
+        geometry = window.get_geometry()
+        origin = self.to_root(window, 0, 0)
+        screen = self.root.get_image(origin.x, origin.y, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+        own = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFFFF).data
+        def around(data, x, y):  # the red, green and blue bytes of the 5x5 pixels around (x, y)
+            starts = [(row * geometry.width + x - 2) * 4 for row in range(y - 2, y + 3)]
+            return [data[start:start + 20][colour::4] for start in starts for colour in range(3)]
+        return [(x, y) for x, y in points if around(screen, x, y) == around(own, x, y)]
+
     def screenshot(self, name):
         if not SCREENSHOTS or SETUP in WAYLAND:  # XWayland's root window holds no image of its windows
             return
@@ -576,11 +580,17 @@ class RealDesktopTest(unittest.TestCase):
         """The nine grade cells and the average as accessible objects, found once per run."""
         if self.cells is None:
             main = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), MAIN), "the main window's tree")
-            # A cell is named by what it is for, and once it shows a value, ": value" after that.
-            names = ["Оценка " + caption for caption in LESSONS] + ["Средняя оценка"]
-            found = {obj.name.split(":")[0]: obj for obj in READER.descendants(main)
-                     if obj.getRoleName() == "label" and obj.name.split(":")[0] in names}
-            self.cells = [found[name] for name in names]
+            # An empty cell has no name (flat review would read it), so the cells
+            # are found as what they are: the labels with a text, after the
+            # introduction, in the order of the lessons and then the average.
+            def texts(obj):
+                try:
+                    return obj.queryText() is not None
+                except NotImplementedError:
+                    return False
+            labels = [obj for obj in READER.descendants(main) if obj.getRoleName() == "label" and texts(obj)]
+            self.cells = labels[1:]
+            self.assertEqual(len(self.cells), len(LESSONS) + 1, "the grade cells and the average")
         return self.cells
 
     def reports_active(self, name):
@@ -682,15 +692,14 @@ class RealDesktopTest(unittest.TestCase):
         gap ms later as the X server stamps them. A click after a closing from the keyboard
         finds the pointer already over its place, as a learner's does. (Measured under mutter:
         a press that came with the pointer's first arrival over one of the program's windows
-        was not taken as a click to focus; a later one was.)"""
+        was not taken as a click to focus; a later one was.) Returns the gap the server stamped."""
         closing_clicks = not isinstance(closing, timed_input.Request) and any(
             step[0] == X.MotionNotify for step in closing)
         if then[0][0] == X.MotionNotify and not closing_clicks:
             self.desktop.input.point_at(then[0][2], then[0][3])
         if isinstance(closing, timed_input.Request):
-            self.desktop.input.send_after_request(closing, then, gap)
-        else:
-            self.desktop.input.send(closing, then, gap)
+            return self.desktop.input.send_after_request(closing, then, gap)
+        return self.desktop.input.send(closing, then, gap)
 
     def type_into(self, lesson, typed):
         """Types into the lesson once it is active, and waits for the answer to show it."""
@@ -731,22 +740,35 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main(0, 0)
 
     def visible_point(self, window, others):
-        """A point of the window's client area that none of the other windows' frames covers and
-        where the X server finds the window's own frame on top: KWin gives frames input windows
-        for resizing beyond what it draws (measured: a click 10 px left of a lesson's frame went to
-        the lesson)."""
+        return self.visible_points(window, others)[0]
+
+    def visible_points(self, window, others):
+        """The points of the window's client area, row by row from the lowest and each row from the
+        right, that none of the other windows' frames covers, where the X server finds the window's
+        own frame on top (KWin gives frames input windows for resizing beyond what it draws;
+        measured: a click 10 px left of a lesson's frame went to the lesson), and where the screen
+        shows the window, once it does: KWin and mutter draw a window's shadow over the windows
+        below it, and mutter shows a window that has just mapped shrunk and faded for a quarter of
+        a second and takes a click by what it shows (measured: a click near a lesson's corner 0.2 s
+        after the lesson mapped, where mutter still showed it at 80 % of its size, went to no
+        window; mutter neither focused the lesson nor passed the press on to it)."""
         geometry = window.get_geometry()
         rects = [self.desktop.outer_frame(other) for other in others]
         frame = self.desktop.frame_of(window).id
+        origin = self.desktop.to_root(window, 0, 0)
+        uncovered = []
         for y in range(geometry.height - 12, 8, -16):
             for x in range(geometry.width - 12, 8, -16):
-                point = self.desktop.to_root(window, x, y)
-                if any(r[0] <= point.x < r[0] + r[2] and r[1] <= point.y < r[1] + r[3] for r in rects):
+                point = (origin.x + x, origin.y + y)
+                if any(r[0] <= point[0] < r[0] + r[2] and r[1] <= point[1] < r[1] + r[3] for r in rects):
                     continue
-                top = self.desktop.root.translate_coords(self.desktop.root, point.x, point.y).child
+                top = self.desktop.root.translate_coords(self.desktop.root, *point).child
                 if top and top.id == frame:
-                    return x, y
-        self.fail("no part of the window is uncovered")
+                    uncovered.append((x, y))
+        if not uncovered:
+            self.fail("no part of the window is uncovered")
+        return self.desktop.wait_for(lambda: self.desktop.shown_points(window, uncovered),
+                                     "the screen to show the window where it is uncovered")
 
     # --- checks
 
@@ -771,16 +793,6 @@ class RealDesktopTest(unittest.TestCase):
         on_task_bar = [w.id for w in clients if self.desktop.ours(w)
                        and skip not in (self.desktop.property(w, "_NET_WM_STATE", Xatom.ATOM) or [])]
         self.assertEqual(on_task_bar, [self.main.id])
-
-    def assert_fault_shows(self, fault, meant, instead):
-        """A known fault: what the learner meant does not come within the time an outcome may
-        take, and what comes instead does."""
-        try:
-            self.desktop.wait_for(meant, "what the learner meant", OUTCOME)
-        except AssertionError:
-            self.assertTrue(instead(), "the known fault shows otherwise than listed: " + fault)
-            return
-        self.fail("a known fault no longer shows, so take it off KNOWN_FAULTS: " + fault)
 
     def assert_above(self, upper, lower):
         def ordered():
@@ -880,7 +892,12 @@ class RealDesktopTest(unittest.TestCase):
         self.move_main_to_the_corner()
         kept = self.open_lesson(1, 0)  # LEN, the focus in its first answer
         self.move_to_the_far_corner(kept)
-        x, y = self.visible_point(kept, [self.main])
+        # The clicks go to two places of the lesson's lowest row in turn, out of the centred
+        # lessons' way and far apart: xfwm4 took a click 0.19 s after one at the same place for a
+        # double click, and neither focused the lesson nor passed the press on (measured).
+        points = self.visible_points(kept, [self.main])
+        row = [point for point in points if point[1] == points[0][1]]
+        places = [row[0], row[-1]]
         main_x, main_y = self.visible_point(self.main, [kept])
         opened, typed = [LESSONS[0]], ""
         for closing in self.lesson_closings():
@@ -889,12 +906,8 @@ class RealDesktopTest(unittest.TestCase):
                     self.bring_back(self.main, main_x, main_y)
                     self.desktop.keys("space")
                     opened.append(self.new_lesson(opened))
+                    x, y = places[len(opened) % 2]
                     self.close_then(self.lesson_closing(closing), self.click_in(kept, x, y), gap)
-                    fault = KNOWN_FAULTS.get((self._testMethodName, SETUP, closing, gap))
-                    if fault:
-                        self.assert_fault_shows(fault, lambda: self.desktop.active_name() == LESSONS[0],
-                                                lambda: self.desktop.active_name() == MAIN)
-                        self.bring_back(kept, x, y)
                     typed = self.type_into(LESSONS[0], typed)
 
     def test_keys_right_after_the_about_box_closes_go_to_the_main_window(self):

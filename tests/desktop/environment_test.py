@@ -1,6 +1,6 @@
 """The real program started in environments that cannot work as given: scale
 factors Qt cannot draw with, Qt platforms that cannot be loaded, no font with
-Cyrillic letters, no session bus. Each case runs the program on an X server of
+Cyrillic letters, no session bus, a session bus that never answers. Each case runs the program on an X server of
 its own (Xvfb, no window manager) and checks from the outside what a learner
 meets: the exit status (no signal, so no core), what the program printed, and
 whether the main window was mapped and at what size.
@@ -177,7 +177,7 @@ class Run:
     def seen(self):
         return "status %s, printed %r" % (self.process.poll(), self.lines())
 
-    def main_window_size(self):
+    def main_window_size(self, timeout=TIMEOUT):
         """The mapped main window's size, once it is mapped (bounded wait)."""
         x = self.session.x
         utf8 = x.intern_atom("UTF8_STRING")
@@ -192,7 +192,7 @@ class Run:
             if self.process.poll() is not None:
                 raise AssertionError("no main window was mapped: " + self.seen())
             return None
-        return waiting.wait_until(mapped_size, "the main window to be mapped", TIMEOUT, seen=self.seen)
+        return waiting.wait_until(mapped_size, "the main window to be mapped", timeout, seen=self.seen)
 
     def wait(self):
         try:
@@ -321,6 +321,22 @@ class EnvironmentTest(unittest.TestCase):
             with self.subTest(**changes), self.started(changes) as run:
                 run.main_window_size()
                 self.assertIn(run.process.pid, self.bus_clients(address), run.seen())
+
+    def test_a_session_bus_that_never_answers_does_not_hold_the_window_back(self):
+        # Qt's first call for the session bus waits in dbus_bus_register with
+        # no time limit; a socket that accepts and says nothing held the window
+        # for ever. The bound is generous: it is no timing of the program.
+        path = self.session.path("silent-bus")
+        server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.addCleanup(server.close)
+        self.addCleanup(lambda: os.path.exists(path) and os.unlink(path))
+        server.bind(path)
+        server.listen(8)
+        with self.started({"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + path}) as run:
+            run.main_window_size(timeout=10)
+            self.assertIsNone(run.process.poll(), run.seen())
+            self.assertEqual(run.lines(), ["Lintaro: the session bus (unix:path=%s) does not answer; "
+                                           "screen readers cannot reach the program" % path])
 
     @staticmethod
     def bus_clients(address):

@@ -171,6 +171,10 @@ class HandbookKeysTest(unittest.TestCase):
         for row in read_keys_table("ru"):
             for keys in row.alternatives:
                 with self.subTest(row=row.line, keys="+".join(keys)), contextlib.ExitStack() as stack:
+                    # The layout is chosen before the program starts, as a learner's is. (Measured on
+                    # two loaded cores: Alt+Ф sent right after switching layouts now and then reached
+                    # the program before it had read the new keymap, and opened no menu.)
+                    self.layout("ru" if RUSSIAN.intersection(keys) else "us")
                     self.start_program(stack)
                     self.reach(row.place)
                     self.press_and_check(row.place, keys, row.effect)
@@ -191,7 +195,6 @@ class HandbookKeysTest(unittest.TestCase):
         self.desktop.program = None
         self.program.stop()
         self.desktop.gone(MAIN, TIMEOUT)
-        self.layout("us")
 
     def app(self):
         return self.desktop.wait_for(lambda: desktop_test.READER.application(self.program.pid),
@@ -274,8 +277,6 @@ class HandbookKeysTest(unittest.TestCase):
 
     def press(self, keys):
         for key in keys:
-            if key in RUSSIAN:
-                self.layout("ru")
             self.desktop.keys(key)
 
     def press_and_check(self, place, keys, effect, before=None):

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
-only by keys: the buttons, the LEN lesson answered and graded, the grade and
-the average read again by flat review, the About box, the code table's row
-of K, and a LEFT$ lesson answered with quoted strings that are reviewed with
-the arrow keys, closed, and left with a Tab as its grade begins. What the
+only by keys: the main window reviewed before any grade, the buttons, the LEN
+lesson answered and graded, the grade and the average read again by flat review, the About box, the code table's row
+of K, a LEFT$ lesson answered with quoted strings that are reviewed with
+the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
+lesson whose grade leaves the average as it was, and the other lessons
+closed down to the last, which leaves no button to take the focus. What the
 synthesizer is asked to say is compared with the phrases of
 expected_phrases.tsv.
 
@@ -211,6 +213,13 @@ class Walk:
                 self.fail("step %r: waited %.0f s to hear %r" % (step, TIMEOUT, phrase), self.cursor)
             self.cursor = end
 
+    def opened(self, lesson):
+        """Waits until Orca tells that the lesson's window opened: by its name,
+        or, on two loaded cores, now and then only by the answer box that has
+        the focus in it, the window's activation left unsaid."""
+        heard = self.speech_after(self.cursor, r"%s\( \) диалог|Задание (No|№)1" % re.escape(lesson))
+        self.cursor += heard.end()
+
     def review_lines(self, until, limit):
         """Flat review from the window's top, a line at a time until until(line)
         says to stop; returns the lines heard after the first."""
@@ -234,6 +243,13 @@ def walk(session, reader, program_argv, rows):
 
     program = reader.start_program(program_argv)
     w.listen("start")
+    # Before any grade the cells are empty boxes, and flat review reads the
+    # rows as drawn: the buttons, and the average's words alone.
+    lines = w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
+    w.listen("flat review before any grade")
+    for line in lines:
+        if re.search(r"Оценка [A-Z]|Средняя оценка равна Средняя", line):
+            w.fail("flat review read an empty cell by its name: %r" % line, w.cursor)
     for caption in CAPTIONS[1:] + CAPTIONS[:1]:
         w.keys("Tab")
         w.listen("Tab to " + caption)
@@ -242,6 +258,10 @@ def walk(session, reader, program_argv, rows):
     w.open_menu("open the menu")
     w.keys("Return")
     w.listen("open About")
+    w.keys("KP_Enter")
+    w.listen("where am I in the About box")
+    w.review_lines(lambda line: "Nine BASIC" in line, limit=10)
+    w.listen("flat review of the About box")
     w.keys("Return")
     w.listen("close About")
     w.layout("us")
@@ -257,6 +277,9 @@ def walk(session, reader, program_argv, rows):
 
     w.keys("space")
     w.listen("open LEN")
+    # Every line of the tasks, the boxes of tasks 2 and 3 not yet focused.
+    w.review_lines(lambda line: "Задание №3" in line or "Задание No3" in line, limit=20)
+    w.listen("flat review of the LEN lesson")
     for task, answer in ((1, "11"), (2, "12"), (3, "10")):
         if task > 1:
             w.keys("Tab")
@@ -276,6 +299,8 @@ def walk(session, reader, program_argv, rows):
         w.listen(step)
     w.keys("space")
     w.listen("open the code table")
+    w.keys("KP_Enter")
+    w.listen("where am I in the code table")
     # The code table is read a line at a time down to the row of K.
     w.review_lines(lambda line: "K 75" in line, limit=14)
     w.listen("flat review to the row of K")
@@ -312,6 +337,28 @@ def walk(session, reader, program_argv, rows):
     w.listen("close LEFT$")
     w.keys("Tab")
     w.listen("Tab right after closing LEFT$")
+
+    # RIGHT$ with one right answer: 13 / 4 rounds to 3,3, the average it
+    # replaces, and both are heard all the same.
+    w.keys("shift+Tab")
+    w.listen("back to RIGHT$( )")
+    w.keys("space")
+    w.opened("RIGHT$")
+    w.layout("ru")
+    w.type_heard('answer "ТОР"', '"ТОР"')
+    w.layout("us")
+    w.keys("alt+F4")
+    w.listen("close RIGHT$ with the average unchanged")
+    # The rest closed unanswered, each from the button the focus moved on to;
+    # the last leaves no button enabled, and the window itself tells the
+    # grade, then again when the learner asks where the focus is.
+    for lesson in ("MID$", "INSTR", "ASC", "STR$", "VAL"):
+        w.keys("space")
+        w.opened(lesson)
+        w.keys("alt+F4")
+        w.listen("close " + lesson)
+    w.keys("KP_Enter")
+    w.listen("where am I after the last lesson")
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True

@@ -6,14 +6,17 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <stdexcept>
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/form.h"
 #include "plain_form.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_completion.h"
+#include "platform/forms/main_menu.h"
+#include "platform/startup/application.h"
 #include "support/modal_watch.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
@@ -168,6 +171,60 @@ TEST_F(ApplicationTest, StartUpGuardShowsTheExceptionAndNoWindow) {
     EXPECT_FALSE(anyFormVisible);
     EXPECT_EQ(Application->Forms().size(), 1u);
 }
+
+// Where a window's controls are built when the building throws.
+enum class TFailingBuild { MainFormAtItsShowing, AnotherFormAfterTheFirstPaint, FormAtItsShowing, ModalForm };
+
+std::string FailingBuildName(const ::testing::TestParamInfo<TFailingBuild>& info) {
+    static const char* const names[] = {"MainFormAtItsShowing", "AnotherFormAfterTheFirstPaint", "FormAtItsShowing",
+                                        "ModalForm"};
+    return names[int(info.param)];
+}
+
+class FailedCreationTest : public ApplicationTest, public ::testing::WithParamInterface<TFailingBuild> {};
+
+TEST_P(FailedCreationTest, ShowsTheExceptionWithNoWindowLeftAndEndsWithStatusOne) {
+    const auto fail = [] { throw std::runtime_error("Не удалось создать надпись"); };
+    const auto add = [] {};
+    TForm* failing = GetParam() == TFailingBuild::MainFormAtItsShowing ? static_cast<TForm*>(Main) : Lesson;
+    failing->BuildInSlices({add, fail, add});
+    if (GetParam() != TFailingBuild::FormAtItsShowing && GetParam() != TFailingBuild::ModalForm)
+        CompleteAfterFirstPaint(Main, {Main, Lesson});
+    QString text;
+    bool anyFormVisible = true;
+    TModalWatch watch([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        anyFormVisible = std::any_of(Application->Forms().begin(), Application->Forms().end(),
+                                     [](const TForm* form) { return form->isVisible(); });
+        box->button(QMessageBox::Ok)->click();
+    });
+    if (GetParam() == TFailingBuild::FormAtItsShowing) QTimer::singleShot(0, [&] { Lesson->Show(); });
+    if (GetParam() == TFailingBuild::ModalForm) QTimer::singleShot(0, [&] { Lesson->ShowModal(); });
+    bool bounded = false;
+    QTimer bound;
+    QObject::connect(&bound, &QTimer::timeout, [&bounded] {
+        bounded = true;
+        QCoreApplication::exit(2);
+    });
+    bound.start(std::chrono::seconds(5));
+    const int status = Application->Run();
+    EXPECT_FALSE(bounded) << "the loop did not end by itself";
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(text, "Не удалось создать надпись.");
+    EXPECT_FALSE(anyFormVisible);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(Main->isVisible());
+    EXPECT_FALSE(Lesson->isVisible());
+    EXPECT_TRUE(Closed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlaceABuildRuns, FailedCreationTest,
+                         ::testing::Values(TFailingBuild::MainFormAtItsShowing,
+                                           TFailingBuild::AnotherFormAfterTheFirstPaint,
+                                           TFailingBuild::FormAtItsShowing, TFailingBuild::ModalForm),
+                         FailingBuildName);
 
 }  // namespace
 }  // namespace lintaro::platform

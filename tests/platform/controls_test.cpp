@@ -6,7 +6,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/main_menu.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
 

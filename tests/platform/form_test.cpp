@@ -5,11 +5,12 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/application.h"
-#include "platform/built_control.h"
-#include "platform/controls.h"
-#include "platform/form_completion.h"
 #include "plain_form.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/built_control.h"
+#include "platform/forms/form_completion.h"
+#include "platform/forms/main_menu.h"
+#include "platform/startup/application.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
 

@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QWidget>
 
-#include "platform/graphics.h"
+#include "platform/controls/graphics.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/position_rules.h"
+#include "platform/forms/position_rules.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QSignalSpy>
 
-#include "platform/regional_settings.h"
+#include "platform/startup/regional_settings.h"
 #include "support/locale.h"
 
 namespace lintaro::platform {

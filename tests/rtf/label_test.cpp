@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/rtf_label.h"
+#include "platform/controls/rtf_label.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {

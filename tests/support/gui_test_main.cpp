@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/application.h"
+#include "platform/startup/application.h"
 
 // GUI tests share one application object per process, as the program does.
 int main(int argc, char** argv) {

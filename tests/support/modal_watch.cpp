@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace lintaro::test {
 

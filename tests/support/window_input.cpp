@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/application.h"
+#include "platform/startup/application.h"
 
 namespace lintaro::test {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <chrono>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 
 namespace lintaro::test {
 

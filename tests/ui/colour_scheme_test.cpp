@@ -6,7 +6,7 @@
 #include <iostream>
 #include <map>
 
-#include "platform/rtf_label.h"
+#include "platform/controls/rtf_label.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"

@@ -2,10 +2,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/locale.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"
-#include "support/locale.h"
 #include "ui_fixture.h"
 
 namespace lintaro::ui::test {

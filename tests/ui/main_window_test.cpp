@@ -2,7 +2,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "platform/application.h"
+#include "platform/startup/application.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit4.h"

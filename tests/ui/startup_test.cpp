@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/regional_settings.h"
+#include "platform/startup/application.h"
+#include "platform/startup/regional_settings.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"

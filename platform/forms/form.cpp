@@ -1,0 +1,394 @@
+#include "platform/forms/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "platform/announcements/window_shown.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/close_by_hiding.h"
+#include "platform/forms/form_owner.h"
+#include "platform/forms/input_across_closing.h"
+#include "platform/forms/main_menu.h"
+#include "platform/x11/window_manager.h"
+
+namespace lintaro::platform {
+
+namespace {
+
+Qt::WindowFlags WindowFlagsFor(TBorderStyle style) {
+    constexpr Qt::WindowFlags titleBar = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (style) {
+        case TBorderStyle::bsDialog:
+            return Qt::Dialog | titleBar | Qt::WindowCloseButtonHint;
+        case TBorderStyle::bsSingle:
+            break;
+    }
+    return Qt::Window | titleBar | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+           Qt::WindowCloseButtonHint;
+}
+
+// When a window manager ends, the X server drops the focus of the windows it
+// framed; one that starts activates nothing of its own accord. Either way the
+// window the learner last worked in gets the keyboard back.
+void KeepTheKeyboardAcrossWindowManagers() {
+    static bool kept = false;
+    if (kept || !qApp) return;
+    kept = true;
+    static QPointer<QWindow> lastFocused;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* focused) {
+        if (focused) lastFocused = focused;
+    });
+    x11::OnWindowManagerChanged(qApp, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWindow* target = modal ? modal->windowHandle() : lastFocused.data();
+        if (!target || !target->isVisible()) return;
+        if (x11::WindowManager() == x11::TWindowManager::Absent)
+            x11::TakeInputFocus(target, x11::ServerTimeNow());
+        else
+            x11::ActivateOnceManaged(target);
+    });
+}
+
+bool IsAltF4(const QKeyEvent* event) {
+    return event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
+}
+
+}  // namespace
+
+TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
+    KeepTheKeyboardAcrossWindowManagers();
+    setObjectName(name);
+    ClientSize_ = QSize(0, 0);
+    Client_ = new QWidget(this);
+    Client_->setObjectName(QStringLiteral("ClientArea"));
+    ApplyColor(this, clBtnFace);
+    ApplyFont(this, TFont{});
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void TForm::SetClientSize(int width, int height) {
+    ClientSize_ = QSize(width, height);
+    Relayout();
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    setWindowFlags(WindowFlagsFor(style));
+}
+
+void TForm::ApplyNativeWindowType(bool modal) {
+    // A dialog form shown without modality is a plain window to the window
+    // manager: window managers keep a window that is transient for another
+    // above it (openbox, xfwm4, KWin, mutter, icewm and fluxbox, measured), and
+    // Qt makes every native dialog transient, for the program's whole group
+    // when it names no window. To Qt and screen readers the form stays a dialog.
+    // Shown modally it is a dialog, transient for the window that opened it.
+    // Only the type changes: Qt's own additions to the flags stay, and a form
+    // whose type is right already costs no request (each setFlags waits for a
+    // reply from the X server).
+    const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
+    if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
+}
+
+Qt::WindowFlags TForm::NativeFlags(bool modal) const {
+    const Qt::WindowType type = windowType() == Qt::Dialog && !modal ? Qt::Window : windowType();
+    return (windowFlags() & ~Qt::WindowType_Mask) | type;
+}
+
+void TForm::SetPosition(TPosition position) {
+    Position_ = position;
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    Menu_ = menu;
+    Relayout();
+}
+
+void TForm::Relayout() {
+    int menuHeight = 0;
+    if (Menu_) {
+        Menu_->setGeometry(0, 0, ClientSize_.width(), Menu_->height());
+        menuHeight = Menu_->heightForWidth(ClientSize_.width());
+        if (menuHeight < 0) menuHeight = Menu_->sizeHint().height();
+        Menu_->setGeometry(0, 0, ClientSize_.width(), menuHeight);
+    }
+    Client_->setGeometry(QRect(QPoint(0, menuHeight), ClientSize_));
+    setFixedSize(ClientSize_.width(), menuHeight + ClientSize_.height());
+}
+
+bool TForm::event(QEvent* event) {
+    // The menu bar asks for this when its items change size.
+    if (event->type() == QEvent::LayoutRequest) Relayout();
+    if (event->type() == QEvent::Show) {
+        const bool handled = QWidget::event(event);
+        ReportShown(this);
+        return handled;
+    }
+    return QWidget::event(event);
+}
+
+QPoint TForm::FirstShowPosition(QSize outerSize) const {
+    if (Position_ == TPosition::poDesigned) return pos();
+    return PositionByRule(Position_, outerSize, RuleAreas(1.0));
+}
+
+TRuleAreas TForm::RuleAreas(qreal scale) const {
+    TMonitors monitors;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        monitors.Screens.push_back(primary->geometry());
+        for (const QScreen* screen : primary->virtualSiblings())
+            if (screen != primary) monitors.Screens.push_back(screen->geometry());
+    }
+    if (const QWidget* active = QApplication::activeWindow(); active && active != this)
+        monitors.ActiveFrame = active->frameGeometry();
+    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt};
+    const TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
+    if (main && main != this) {
+        // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.
+        const auto native = scale == 1.0 ? std::nullopt : x11::FrameGeometry(main->windowHandle());
+        areas.MainFrame = Scaled(AreaOf(native ? *native : main->frameGeometry()), native ? 1.0 : scale);
+    }
+    return areas;
+}
+
+void TForm::PlaceAtFirstShow() {
+    Relayout();
+    Placed_ = true;
+    if (Position_ == TPosition::poDesigned) return;
+    const bool modal = windowModality() != Qt::NonModal;
+    std::optional<QMargins> frame;
+    switch (x11::FrameKnowledge()) {
+        case x11::TFrameKnowledge::NotX11:
+            // Qt reports the frame it knows once the window exists (none where it knows none).
+            create();
+            ApplyNativeWindowType(modal);
+            move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
+            return;
+        case x11::TFrameKnowledge::NoFrame:
+            // Placed before the native window exists too, for a window manager
+            // that is still starting (weston starts it with the first client).
+            move(FirstShowPosition(size()));
+            create();
+            ApplyNativeWindowType(modal);
+            PlaceInDevicePixels(QMargins());
+            return;
+        case x11::TFrameKnowledge::Requestable:
+            // The native window carries its final hints, so that the window
+            // manager tells the frame it will draw before anything is mapped.
+            create();
+            ApplyNativeWindowType(modal);
+            frame = x11::KnownFrame(NativeFlags(modal));
+            if (!frame) frame = x11::RequestFrameExtents(windowHandle());
+            PlaceInDevicePixels(frame.value_or(QMargins()));
+            break;
+        case x11::TFrameKnowledge::AfterMapping: {
+            // Placed only before the native window exists: weston's XWayland
+            // takes the position a window was created at, and answers a later
+            // request before mapping with a place of its own (measured: 32, 32).
+            frame = x11::KnownFrame(NativeFlags(modal));
+            const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
+            move(QPoint(int(inner.x() / Scale()), int(inner.y() / Scale())));
+            create();
+            ApplyNativeWindowType(modal);
+            break;
+        }
+    }
+    // The first window of its kind maps where a frameless one would go, and
+    // moves once the window manager has shown the frame it drew.
+    if (!frame) x11::WhenFramed(windowHandle(), this, [this](const QMargins& measured) { PlaceAfterFraming(measured); });
+}
+
+qreal TForm::Scale() const {
+    const qreal ratio = devicePixelRatioF();
+    return ratio > 0 && std::isfinite(ratio) ? ratio : 1.0;
+}
+
+QPoint TForm::InnerPositionInDevicePixels(const QMargins& frame) const {
+    const qreal scale = Scale();
+    const QSize outer = (QSizeF(size()) * scale).toSize().grownBy(frame);
+    return PositionByRule(Position_, outer, RuleAreas(scale)) + QPoint(frame.left(), frame.top());
+}
+
+void TForm::PlaceInDevicePixels(const QMargins& frame) {
+    const qreal scale = Scale();
+    const QPoint inner = InnerPositionInDevicePixels(frame);
+    // The window manager keeps an inner area where it was put and frames it.
+    // Qt's logical geometry rounds at a fractional scale, so the native window
+    // is moved to the exact pixel after Qt has placed it.
+    const QRect logical(QPoint(int(inner.x() / scale), int(inner.y() / scale)), size());
+    setGeometry(logical);
+    windowHandle()->setGeometry(logical);
+    x11::MoveInDevicePixels(windowHandle(), inner);
+}
+
+void TForm::PlaceAfterFraming(const QMargins& frame) {
+    const std::optional<QRect> outer = x11::FrameGeometry(windowHandle());
+    const QPoint inner = InnerPositionInDevicePixels(frame);
+    if (!isVisible() || (outer && outer->topLeft() + QPoint(frame.left(), frame.top()) == inner)) return;
+    x11::MoveFramed(windowHandle(), inner);
+}
+
+void TForm::BuildInSlices(std::vector<std::function<void()>> slices) {
+    Slices_ = std::move(slices);
+    NextSlice_ = 0;
+}
+
+bool TForm::BuildNextSlice() {
+    if (Building_ || !HasSlicesLeft() || (FormOwner && FormOwner->CreationFailed())) return false;
+    const std::function<void()> slice = std::move(Slices_[NextSlice_++]);
+    Building_ = true;
+    struct TDone {
+        bool& Building;
+        ~TDone() { Building = false; }
+    } done{Building_};
+    // A slice is part of creating the program's windows, however late it runs:
+    // what it throws ends the program as a failed start does.
+    try {
+        slice();
+    } catch (const std::exception& e) {
+        if (!FormOwner) throw;
+        FormOwner->FailCreation(e);
+    }
+    return true;
+}
+
+void TForm::EnsureBuilt() {
+    while (BuildNextSlice()) {
+    }
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible) EnsureBuilt();
+    if (visible && FormOwner && FormOwner->CreationFailed()) return;
+    const bool showing = visible && !isVisible();
+    if (showing) {
+        if (!Placed_) PlaceAtFirstShow();
+        create();
+        CloseByHiding(this);
+        ApplyNativeWindowType(windowModality() != Qt::NonModal);
+        // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
+        if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
+    }
+    const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
+    const bool closingModal = !visible && isVisible() && ModalLoop_;
+    // The moment a modal form closes, before the window manager hears of it.
+    const quint32 closedAt = closingModal ? x11::ServerTimeNow() : 0;
+    // A click the learner gave after asking to close, which the modal form still blocked.
+    QWindow* clicked = closingModal ? x11::ClickBlockedAfter(x11::LastInputTime()) : nullptr;
+    QWidget::setVisible(visible);
+    TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
+    QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
+    if (clickedForm && clickedForm->isVisible())
+        HandActivationOn(clickedForm, x11::ServerTimeNow());
+    else if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
+        HandActivationOn(Opener_, closedAt);
+    // Without a window manager nothing else activates a window when one hides.
+    else if (handsOnActivation && main && main != this && main->isVisible() &&
+             x11::WindowManager() == x11::TWindowManager::Absent)
+        HandActivationOn(main, x11::ServerTimeNow());
+}
+
+void TForm::Show() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    ShownAndActivated(this);
+}
+
+void TForm::DisableControl(QWidget* control) {
+    const bool focused = focusWidget() == control;
+    control->setEnabled(false);
+    if (QWidget* next = focusWidget(); focused && next) next->clearFocus();
+}
+
+TModalResult TForm::ShowModal() {
+    Opener_ = QApplication::activeWindow();
+    create();
+    ApplyNativeWindowType(true);
+    // The window manager returns activation to the window this one is transient
+    // for: the one that opened it, not always the main form.
+    if (Opener_ && Opener_ != this) windowHandle()->setTransientParent(Opener_->windowHandle());
+    ModalResult_ = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    Show();
+    QEventLoop loop;
+    ModalLoop_ = &loop;
+    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    // Ended by Terminate rather than by closing: hide without a close handler.
+    if (isVisible()) hide();
+    ModalLoop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+    if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
+    return ModalResult_;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    ModalResult_ = result;
+    if (ModalLoop_ && result != mrNone) close();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    TCloseAction action = TCloseAction::caHide;
+    // A handler that throws leaves the form open, as caNone does.
+    const bool handled = CallHandler([this, &action] {
+        if (OnClose) OnClose(this, action);
+    });
+    if (!handled || action == TCloseAction::caNone) {
+        event->ignore();
+        if (ModalLoop_) ModalResult_ = mrNone;
+        return;
+    }
+    event->accept();
+    if (ModalLoop_) {
+        if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
+        ModalLoop_->exit();
+    }
+    if (FormOwner && FormOwner->MainForm() == this) FormOwner->Terminate();
+}
+
+TButton* TForm::DefaultButton() const {
+    // The client area's buttons: the menu bar has none that could be default.
+    const QList<TButton*> buttons = Client_->findChildren<TButton*>();
+    const auto found = std::find_if(buttons.begin(), buttons.end(), [](const TButton* button) {
+        return button->isDefault() && button->isVisible() && button->isEnabled();
+    });
+    return found == buttons.end() ? nullptr : *found;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    // A window manager closes the active window on Alt+F4 and the window never
+    // gets the key. One that lets the key through leaves the closing to the form:
+    // none runs, it binds no such key, or it missed it (measured: openbox, xfwm4
+    // and KWin on two loaded cores now and then passed Alt+F4 to the window).
+    if (IsAltF4(event)) {
+        close();
+        return;
+    }
+    // Only a Default button gives Enter a meaning; Escape has none.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        if (TButton* button = DefaultButton()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace lintaro::platform
