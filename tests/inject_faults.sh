@@ -3,11 +3,13 @@
 # Shows that each check of the real-desktop, handbook-keys, accessibility and
 # Orca suites can fail: for each row of tests/fault_injections.tsv (or each
 # row whose check is named), the row's one-line change is made in a scratch
-# copy of the last commit (git archive of HEAD, never this tree), only the
-# program target lintaro is built there, in one build folder kept for all the
-# rows, and the row's command is run. A row is red when the command fails and
-# its output holds the row's text that names the check; otherwise the fault
-# has not reached the check, and that is a finding.
+# copy of the last commit (git archive of HEAD, never this tree), the program
+# target lintaro is built there, in one build folder kept for all the rows, and
+# the row's command is run. A command sees PROGRAM (the program built), BUILD
+# (that build folder, where a row whose check is a test program builds its
+# target) and JOBS. A row is red when the command fails and its output holds
+# the row's text that names the check; otherwise the fault has not reached the
+# check, and that is a finding.
 # First each command is run once with no change made: a check already red
 # proves nothing about its fault. The last lines are the table: check, set-up,
 # fault, result. The status is 0 when every row chosen is red.
@@ -24,7 +26,7 @@ while [[ $# -gt 0 ]]; do
     --table) table=$(realpath -- "$2"); shift 2 ;;
     --logs) mkdir -p -- "$2"; logs=$(realpath -- "$2"); shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "${BASH_SOURCE[0]}"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "${BASH_SOURCE[0]}"; exit 0 ;;
     --) shift; break ;;
     -*) echo "inject_faults.sh: no such option as $1" >&2; exit 2 ;;
     *) break ;;
@@ -76,18 +78,18 @@ mkdir -- "$source" "$pristine" "$scratch/logs"
 git -C "$repo" archive HEAD | tar -x -C "$source"
 git -C "$repo" archive HEAD | tar -x -C "$pristine"
 echo "scratch copy of $(git -C "$repo" rev-parse --short HEAD) in $source"
-cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINTARO_BUILD_TESTS=OFF \
+cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLINTARO_BUILD_TESTS=ON \
   -DLINTARO_BUILD_BENCH=OFF >"$scratch/configure.log" 2>&1 || {
   cat "$scratch/configure.log" >&2
   exit 1
 }
-export PROGRAM=$build/ui/lintaro
+export PROGRAM=$build/ui/lintaro BUILD=$build JOBS=$jobs
 
 build_program() {
   cmake --build "$build" --target lintaro -j "$jobs" >"$1" 2>&1
 }
 
-# Runs command (in the scratch tree, PROGRAM naming its program) into log,
+# Runs command (in the scratch tree) into log,
 # its status in status. Orca's walk gives 77 where it cannot start its own Orca.
 # The check runs in a process group of its own (timeout's), which an interrupt
 # stops as Ctrl+C would, so that its desktop is taken down.
