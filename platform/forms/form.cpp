@@ -14,7 +14,6 @@
 
 #include "platform/announcements/window_shown.h"
 #include "platform/controls/controls.h"
-#include "platform/forms/close_by_hiding.h"
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
 #include "platform/forms/main_menu.h"
@@ -277,7 +276,6 @@ void TForm::setVisible(bool visible) {
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
         create();
-        CloseByHiding(this);
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
@@ -354,7 +352,12 @@ void TForm::closeEvent(QCloseEvent* event) {
         if (ModalLoop_) ModalResult_ = mrNone;
         return;
     }
-    event->accept();
+    // Qt 6 destroys a widget's native window whenever its close is accepted
+    // (measured on X11: the About box had a new X window at every showing, and
+    // a key pressed right after OK, which the X server sent to the closed
+    // window, was dropped with it). The form closes by hiding and keeps it.
+    event->ignore();
+    hide();
     if (ModalLoop_) {
         if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
         ModalLoop_->exit();
