@@ -67,7 +67,7 @@ class Desktop:
     """A display of its own with the set-up's window manager (or compositor)."""
 
     def __init__(self, setup):
-        self.processes = []
+        self.started = x_session.Started()
         self.events = []
         self.program = None  # the program under test, once started
         self.reports_active = None  # whether the program reports a window active, once it runs
@@ -168,21 +168,15 @@ class Desktop:
         self.wait_for(lambda: owner() != X.NONE and scene(), "the compositor to run")
 
     def start(self, command, **options):
-        options.setdefault("stdout", subprocess.DEVNULL)
-        options.setdefault("stderr", subprocess.DEVNULL)
         options.setdefault("env", getattr(self, "env", None))
-        # In a session of its own, so that stopping it stops what it started (a bus, a helper).
-        process = subprocess.Popen(command, start_new_session=True, **options)
-        self.processes.append(process)
-        return process
+        return self.started(command, **options)
 
     def close(self):
         self.input.close()
         self.x.close()
         # Measured: mutter, stopped, left the lock files and sockets of both X displays it took.
         locks = x_session.x_locks_of(self.compositor.pid) if self.compositor else {}
-        for process in reversed(self.processes):
-            x_session.stop(process)
+        self.started.stop_all()
         x_session.remove_x_files_left(locks)
         # Measured: xfwm4's settings daemon, stopped with the window manager, now and then
         # still wrote its files while the folder was removed.
@@ -991,25 +985,20 @@ class RealDesktopTest(unittest.TestCase):
 
 
 BUS_ADDRESS = None
-_BUS_PROCESSES = []
+_BUS = {}
 
 
 def setUpModule():
     """One accessibility bus for the run: the reader's connection to it lasts as long as the process."""
     global READER, BUS_ADDRESS
     runtime = tempfile.TemporaryDirectory(prefix="lintaro-bus-")
-    _BUS_PROCESSES.append(runtime)
     os.chmod(runtime.name, 0o700)
     # A runtime folder of its own: the launcher puts the accessibility bus's socket there.
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
     env.update(XDG_RUNTIME_DIR=runtime.name)
-
-    def start(argv, **options):
-        process = subprocess.Popen(argv, env=env, stdout=options.get("stdout", subprocess.DEVNULL),
-                                   stderr=subprocess.DEVNULL, start_new_session=True)
-        _BUS_PROCESSES.append(process)
-        return process
-    accessibility_address = accessibility_bus.start(start, env)
+    started = x_session.Started(env)
+    _BUS.update(runtime=runtime, started=started)
+    accessibility_address = accessibility_bus.start(started, env)
     BUS_ADDRESS = env["DBUS_SESSION_BUS_ADDRESS"]
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = BUS_ADDRESS
     for variable in ("DISPLAY", "AT_SPI_BUS_ADDRESS"):
@@ -1018,10 +1007,8 @@ def setUpModule():
 
 
 def tearDownModule():
-    runtime, processes = _BUS_PROCESSES[0], _BUS_PROCESSES[1:]
-    for process in reversed(processes):
-        x_session.stop(process)
-    runtime.cleanup()
+    _BUS["started"].stop_all()
+    _BUS["runtime"].cleanup()
 
 
 # Checks that have nothing to check under some set-ups; they are left out of those
