@@ -153,7 +153,8 @@ TRuleAreas TForm::RuleAreas(qreal scale) const {
     }
     if (const QWidget* active = QApplication::activeWindow(); active && active != this)
         monitors.ActiveFrame = active->frameGeometry();
-    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt};
+    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt, {}};
+    for (const TArea& monitor : MonitorAreas(monitors)) areas.Monitors.push_back(Scaled(monitor, scale));
     const TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (main && main != this) {
         // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.
