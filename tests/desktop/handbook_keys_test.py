@@ -202,8 +202,8 @@ class HandbookKeysTest(unittest.TestCase):
 
     def reports_active(self, name):
         reader = desktop_test.READER
-        app = reader.application(self.program.pid)
-        window = app and reader.window(app, name)
+        app = reader.find_application(pid=self.program.pid)
+        window = app and reader.child_window(app, name)
         return window is not None and reader.active(window)
 
     def focus(self):
