@@ -32,14 +32,8 @@ def start_xvfb(start, screen, *options, timeout=15, attempts=5):
                             "%dx%dx24" % screen, "-nolisten", "tcp", "-nolisten", "unix", "-nolock", *options], pass_fds=(write_end,))
         finally:
             os.close(write_end)
-        told = b""
         try:
-            while not told.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], timeout)
-                chunk = os.read(read_end, 16) if ready else b""
-                if not chunk:
-                    break
-                told += chunk
+            told = read_display_number(read_end, timeout)
         finally:
             os.close(read_end)
         if told.endswith(b"\n"):
@@ -50,6 +44,98 @@ def start_xvfb(start, screen, *options, timeout=15, attempts=5):
         except subprocess.TimeoutExpired:
             raise RuntimeError("Xvfb gave no display number") from None
     raise RuntimeError("Xvfb found no free display number in %d attempts" % attempts)
+
+
+DUMMY_XORG_CONFIG = """Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual %d %d
+  EndSubSection
+EndSection
+"""
+
+
+def read_display_number(read_end, timeout):
+    """What an X server given -displayfd wrote: its display number and a newline, or b"" if it ended."""
+    told = b""
+    while not told.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], timeout)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            break
+        told += chunk
+    return told
+
+
+def start_x_with_monitors(start, folder, monitors, timeout=15, attempts=5):
+    """An X server whose screen holds monitors (x, y, width, height; the first is the primary
+    one), which Qt takes for as many screens: Xorg with the dummy driver, its configuration and
+    log in folder, the monitors set through RandR. Measured: Debian 12's Xvfb accepts RandR's
+    SetMonitor and lists no monitor it set, so Qt sees one screen there. Returns the display name."""
+    width = max(x + w for x, y, w, h in monitors)
+    height = max(y + h for x, y, w, h in monitors)
+    config = os.path.join(folder, "dummy.conf")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write(DUMMY_XORG_CONFIG % (max(width, 1024), max(height, 768)))
+    os.makedirs(os.path.join(folder, "xorg.conf.d"), exist_ok=True)
+    for _ in range(attempts):
+        number = random.randrange(200, 30000)
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        read_end, write_end = os.pipe()
+        try:
+            server = start(["/usr/lib/xorg/Xorg", ":%d" % number, "-displayfd", str(write_end), "-config", config,
+                            "-configdir", os.path.join(folder, "xorg.conf.d"), "-logfile",
+                            os.path.join(folder, "xorg-%d.log" % number), "-noreset", "-novtswitch", "-sharevts",
+                            "-nolisten", "tcp", "-nolisten", "unix", "-nolock"], pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        try:
+            told = read_display_number(read_end, timeout)
+        finally:
+            os.close(read_end)
+        if told.endswith(b"\n"):
+            display = ":" + told.decode().strip()
+            set_monitors(display, monitors, (width, height))
+            return display
+        server.wait(timeout)
+    raise RuntimeError("Xorg found no free display number in %d attempts" % attempts)
+
+
+def set_monitors(display, monitors, size):
+    """The screen's size and its monitors, the first one primary and taking the dummy output."""
+    env = dict(os.environ, DISPLAY=display)
+    def xrandr(*arguments):
+        subprocess.run(["xrandr", *arguments], env=env, check=True, capture_output=True)
+    # The dummy output's own mode first made as small as any monitor: the screen cannot be
+    # smaller than what an output shows.
+    xrandr("--output", "DUMMY0", "--mode", "640x480", "--pos", "0x0")
+    xrandr("--fb", "%dx%d" % size)
+    for index, (x, y, w, h) in enumerate(monitors):
+        geometry = "%d/%dx%d/%d+%d+%d" % (w, w * 254 // 960, h, h * 254 // 960, x, y)
+        xrandr("--setmonitor", ("*" if index == 0 else "") + "M%d" % index, geometry, "DUMMY0" if index == 0 else "none")
+    listed = subprocess.run(["xrandr", "--listmonitors"], env=env, check=True, capture_output=True, text=True).stdout
+    if not listed.startswith("Monitors: %d\n" % len(monitors)):
+        raise RuntimeError("the X server lists other monitors than were set: %s" % listed)
 
 
 def remove_stale_x_files(number):
