@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/startup/application.h"
+#include "support/modal_watch.h"
+#include "support/print_to.h"
+#include "support/window_input.h"
+#include "ui/lesson_form.h"
+#include "ui/lesson_windows.h"
+#include "ui/shell.h"
+#include "ui/unit1.h"
+
+namespace lintaro::ui {
+
+namespace {
+
+// The control whose building throws, with the window it belongs to.
+QString FailingWindow;
+QString FailingControl;
+
+}  // namespace
+
+// Called where this program's copies of the windows' sources build the
+// controls named in tests/ui/CMakeLists.txt.
+void InjectedFault(const QString& window, const QString& control) {
+    if (window == FailingWindow && control == FailingControl)
+        throw std::runtime_error(("Не удалось создать " + window + '.' + control).toStdString());
+}
+
+namespace test {
+namespace {
+
+using platform::Application;
+
+// Every window shown while it lives, in order: a form by its name, any other
+// window by its class.
+class TShownWindows : public QObject {
+public:
+    TShownWindows() { qApp->installEventFilter(this); }
+    const QStringList& Names() const { return Names_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow())
+            Names_.append(qobject_cast<platform::TForm*>(window) ? window->objectName()
+                                                                 : window->metaObject()->className());
+        return false;
+    }
+
+private:
+    QStringList Names_;
+};
+
+// Counts the queued calls that objects outside one window take: the work the
+// program does behind a box that waits for the learner.
+class TQueuedCallsBehind : public QObject {
+public:
+    void Start(QWidget* window) {
+        Window_ = window;
+        qApp->installEventFilter(this);
+    }
+    int Count() const { return Count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && !Inside(watched)) ++Count_;
+        return false;
+    }
+
+private:
+    bool Inside(const QObject* object) const {
+        for (; object; object = object->parent())
+            if (object == Window_) return true;
+        return false;
+    }
+    QWidget* Window_ = nullptr;
+    int Count_ = 0;
+};
+
+// Calls act once, on the turn after the main window first paints: before the
+// windows' controls are built after that paint.
+class TAtFirstPaint : public QObject {
+public:
+    explicit TAtFirstPaint(std::function<void()> act) : Act_(std::move(act)) {
+        if (Act_) qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == Form1 && Act_) {
+            QMetaObject::invokeMethod(this, std::exchange(Act_, nullptr), Qt::QueuedConnection);
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> Act_;
+};
+
+void Click(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+struct TFailure {
+    const char* Name;
+    const char* Window;
+    const char* Control;
+    std::function<void()> LearnerAtFirstPaint;  // none: the window is built by the program alone
+    QStringList Shown;                           // every window that comes up, in order
+};
+
+void PrintTo(const TFailure& failure, std::ostream* out) {
+    *out << failure.Name;
+}
+
+class StartupFailureTest : public ::testing::TestWithParam<TFailure> {
+protected:
+    void TearDown() override {
+        FailingWindow.clear();
+        FailingControl.clear();
+    }
+};
+
+TEST_P(StartupFailureTest, IsShownWithNoWindowBehindAndEndsTheProgramWithStatusOne) {
+    const TFailure& failure = GetParam();
+    FailingWindow = failure.Window;
+    FailingControl = failure.Control;
+    const TShownWindows shown;
+    const TAtFirstPaint learner(failure.LearnerAtFirstPaint);
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList visibleBehind;
+    TQueuedCallsBehind behind;
+    int callsBehind = -1;
+    lintaro::test::TModalWatch watch([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            if (window != box && window->isVisible()) visibleBehind.append(window->objectName());
+        // Whatever the program had queued behind the box comes before a call
+        // queued now, and the learner presses OK in that call.
+        behind.Start(box);
+        QMetaObject::invokeMethod(
+            box,
+            [box, &behind, &callsBehind] {
+                callsBehind = behind.Count();
+                box->button(QMessageBox::Ok)->click();
+            },
+            Qt::QueuedConnection);
+    });
+    int status = 0;
+    EXPECT_TRUE(lintaro::test::EndsByItself([&status] { status = CreateWindowsAndRun(); }));
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(status, 1);
+    ASSERT_TRUE(watch.Seen());
+    EXPECT_EQ(title, "Lintaro");
+    EXPECT_EQ(text, QStringLiteral("Не удалось создать %1.%2.").arg(failure.Window, failure.Control));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(visibleBehind.isEmpty()) << visibleBehind.join(u' ').toStdString();
+    EXPECT_EQ(callsBehind, 0) << "the program went on working behind the box";
+    EXPECT_EQ(shown.Names(), failure.Shown);
+    EXPECT_TRUE(Application->Forms().empty());
+    EXPECT_EQ(Form1, nullptr);
+}
+
+const QString Box = QStringLiteral("QMessageBox");
+
+INSTANTIATE_TEST_SUITE_P(
+    AControlOfEachKindOfWindow, StartupFailureTest,
+    ::testing::Values(
+        TFailure{"MainWindowAsItIsCreated", "Form1", "Label4", nullptr, {Box}},
+        TFailure{"LessonAfterTheFirstPaint", "Form2", "Label1", nullptr, {"Form1", Box}},
+        TFailure{"LessonOpenedAtTheFirstPaint", "Form2", "Label1", [] { Click(Form1->Button1); }, {"Form1", Box}},
+        TFailure{"CodeTableAfterTheFirstPaint", "Form9", "RTFLabel3", nullptr, {"Form1", Box}},
+        TFailure{"CodeTableOpenedAtTheFirstPaint", "Form9", "RTFLabel3",
+                 [] {
+                     Click(Form1->Button6);
+                     Click(LessonWindow(6)->Button1);
+                 },
+                 {"Form1", "Form7", Box}},
+        TFailure{"AboutBoxAfterTheFirstPaint", "AboutBox", "Version", nullptr, {"Form1", Box}},
+        TFailure{"AboutBoxOpenedAtTheFirstPaint", "AboutBox", "Version", [] { Form1->N4->trigger(); },
+                 {"Form1", Box}}),
+    [](const ::testing::TestParamInfo<TFailure>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace test
+}  // namespace lintaro::ui
