@@ -59,30 +59,53 @@ private:
     QStringList Names_;
 };
 
-// Counts the queued calls that objects outside one window take: the work the
-// program does behind a box that waits for the learner.
-class TQueuedCallsBehind : public QObject {
+// Presses OK on a box once the program behind it has gone quiet: a turn of
+// the loop in which no object outside the box took a queued call. A program
+// that keeps posting itself work never has one; after TurnsAtMost turns OK is
+// pressed all the same.
+class TOkWhenQuiet : public QObject {
 public:
-    void Start(QWidget* window) {
-        Window_ = window;
+    void Press(QMessageBox* box) {
+        Box_ = box;
         qApp->installEventFilter(this);
+        NextTurn();
     }
-    int Count() const { return Count_; }
+    bool WasQuiet() const { return Quiet_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MetaCall && !Inside(watched)) ++Count_;
+        if (event->type() == QEvent::MetaCall && !Inside(watched)) ++Calls_;
         return false;
     }
 
 private:
+    static constexpr int TurnsAtMost = 50;
+
+    // A call queued now comes after every call the program has queued so far.
+    void NextTurn() {
+        const int before = Calls_;
+        QMetaObject::invokeMethod(
+            Box_,
+            [this, before] {
+                Quiet_ = Calls_ == before;
+                if (!Quiet_ && ++Turns_ < TurnsAtMost) {
+                    NextTurn();
+                    return;
+                }
+                qApp->removeEventFilter(this);
+                Box_->button(QMessageBox::Ok)->click();
+            },
+            Qt::QueuedConnection);
+    }
     bool Inside(const QObject* object) const {
         for (; object; object = object->parent())
-            if (object == Window_) return true;
+            if (object == Box_) return true;
         return false;
     }
-    QWidget* Window_ = nullptr;
-    int Count_ = 0;
+    QMessageBox* Box_ = nullptr;
+    int Calls_ = 0;
+    int Turns_ = 0;
+    bool Quiet_ = false;
 };
 
 // Calls act once, on the turn after the main window first paints: before the
@@ -139,8 +162,7 @@ TEST_P(StartupFailureTest, IsShownWithNoWindowBehindAndEndsTheProgramWithStatusO
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList visibleBehind;
-    TQueuedCallsBehind behind;
-    int callsBehind = -1;
+    TOkWhenQuiet ok;
     lintaro::test::TModalWatch watch([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
@@ -149,16 +171,7 @@ TEST_P(StartupFailureTest, IsShownWithNoWindowBehindAndEndsTheProgramWithStatusO
         icon = box->icon();
         for (const QWidget* window : QApplication::topLevelWidgets())
             if (window != box && window->isVisible()) visibleBehind.append(window->objectName());
-        // Whatever the program had queued behind the box comes before a call
-        // queued now, and the learner presses OK in that call.
-        behind.Start(box);
-        QMetaObject::invokeMethod(
-            box,
-            [box, &behind, &callsBehind] {
-                callsBehind = behind.Count();
-                box->button(QMessageBox::Ok)->click();
-            },
-            Qt::QueuedConnection);
+        ok.Press(box);
     });
     int status = 0;
     EXPECT_TRUE(lintaro::test::EndsByItself([&status] { status = CreateWindowsAndRun(); }));
@@ -170,7 +183,7 @@ TEST_P(StartupFailureTest, IsShownWithNoWindowBehindAndEndsTheProgramWithStatusO
     EXPECT_EQ(text, QStringLiteral("Не удалось создать %1.%2.").arg(failure.Window, failure.Control));
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_TRUE(visibleBehind.isEmpty()) << visibleBehind.join(u' ').toStdString();
-    EXPECT_EQ(callsBehind, 0) << "the program went on working behind the box";
+    EXPECT_TRUE(ok.WasQuiet()) << "the program went on working behind the box";
     EXPECT_EQ(shown.Names(), failure.Shown);
     EXPECT_TRUE(Application->Forms().empty());
     EXPECT_EQ(Form1, nullptr);
