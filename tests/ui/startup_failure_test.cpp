@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/startup/application.h"
-#include "support/modal_watch.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
 #include "ui/lesson_form.h"
@@ -40,22 +39,25 @@ namespace {
 using platform::Application;
 
 // Every window shown while it lives, in order: a form by its name, any other
-// window by its class.
+// window by its class; onBox is called with each message box as it shows.
 class TShownWindows : public QObject {
 public:
-    TShownWindows() { qApp->installEventFilter(this); }
+    explicit TShownWindows(std::function<void(QMessageBox*)> onBox) : OnBox_(std::move(onBox)) {
+        qApp->installEventFilter(this);
+    }
     const QStringList& Names() const { return Names_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* window = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && window && window->isWindow())
-            Names_.append(qobject_cast<platform::TForm*>(window) ? window->objectName()
-                                                                 : window->metaObject()->className());
+        if (event->type() != QEvent::Show || !window || !window->isWindow()) return false;
+        Names_.append(qobject_cast<platform::TForm*>(window) ? window->objectName() : window->metaObject()->className());
+        if (auto* box = qobject_cast<QMessageBox*>(window)) OnBox_(box);
         return false;
     }
 
 private:
+    std::function<void(QMessageBox*)> OnBox_;
     QStringList Names_;
 };
 
@@ -65,16 +67,16 @@ private:
 // pressed all the same.
 class TOkWhenQuiet : public QObject {
 public:
+    TOkWhenQuiet() { qApp->installEventFilter(this); }
     void Press(QMessageBox* box) {
         Box_ = box;
-        qApp->installEventFilter(this);
         NextTurn();
     }
     bool WasQuiet() const { return Quiet_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MetaCall && !Inside(watched)) ++Calls_;
+        if (Box_ && event->type() == QEvent::MetaCall && !Inside(watched)) ++Calls_;
         return false;
     }
 
@@ -92,8 +94,7 @@ private:
                     NextTurn();
                     return;
                 }
-                qApp->removeEventFilter(this);
-                Box_->button(QMessageBox::Ok)->click();
+                std::exchange(Box_, nullptr)->button(QMessageBox::Ok)->click();
             },
             Qt::QueuedConnection);
     }
@@ -157,15 +158,12 @@ TEST_P(StartupFailureTest, IsShownWithNoWindowBehindAndEndsTheProgramWithStatusO
     const TFailure& failure = GetParam();
     FailingWindow = failure.Window;
     FailingControl = failure.Control;
-    const TShownWindows shown;
     const TAtFirstPaint learner(failure.LearnerAtFirstPaint);
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList visibleBehind;
     TOkWhenQuiet ok;
-    lintaro::test::TModalWatch watch([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
+    const TShownWindows shown([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -178,7 +176,6 @@ TEST_P(StartupFailureTest, IsShownWithNoWindowBehindAndEndsTheProgramWithStatusO
     QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(status, 1);
-    ASSERT_TRUE(watch.Seen());
     EXPECT_EQ(title, "Lintaro");
     EXPECT_EQ(text, QStringLiteral("Не удалось создать %1.%2.").arg(failure.Window, failure.Control));
     EXPECT_EQ(icon, QMessageBox::Critical);
@@ -204,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Click(LessonWindow(6)->Button1);
                  },
                  {"Form1", "Form7", Box}},
+        TFailure{"CodeTableBehindTheAboutBoxOpenedAtTheFirstPaint", "Form9", "RTFLabel3",
+                 [] { Form1->N4->trigger(); }, {"Form1", "AboutBox", Box}},
         TFailure{"AboutBoxAfterTheFirstPaint", "AboutBox", "Version", nullptr, {"Form1", Box}},
         TFailure{"AboutBoxOpenedAtTheFirstPaint", "AboutBox", "Version", [] { Form1->N4->trigger(); },
                  {"Form1", Box}}),
