@@ -76,6 +76,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void KeepFromMinimising();
     void PlaceAtFirstShow();
     void PlaceInDevicePixels(const QMargins& frame);
     void PlaceAfterFraming(const QMargins& frame);
