@@ -193,7 +193,7 @@ class Walk:
             row.result = "heard"
             self.cursor = end
 
-    def speech_after(self, mark, pattern):
+    def speech_after(self, mark, pattern, step=None):
         """Waits until something matching pattern is said after position mark; returns it."""
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -201,7 +201,8 @@ class Walk:
             if match:
                 return match
             if time.monotonic() > deadline:
-                self.fail("waited %.0f s for speech matching %r" % (TIMEOUT, pattern), mark)
+                self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
+                                                                      pattern), mark)
             time.sleep(0.05)
 
     def tab_to(self, step, start, target):
@@ -226,17 +227,18 @@ class Walk:
         heard = self.speech_after(self.cursor, r"%s\( \) диалог|Задание (No|№)1" % re.escape(lesson))
         self.cursor += heard.end()
 
-    def review_lines(self, until, limit):
+    def review_lines(self, until, limit, step=None):
         """Flat review from the window's top, a line at a time until until(line)
-        says to stop; returns the lines heard after the first."""
+        says to stop; returns the lines heard after the first. A line not said
+        fails the step named."""
         mark = len(self.transcript.text())
         self.keys("Insert+KP_Home")
-        self.speech_after(mark, r"\S")
+        self.speech_after(mark, r"\S", step)
         lines = []
         for _ in range(limit):
             mark = len(self.transcript.text())
             self.keys("KP_Page_Up")
-            line = self.speech_after(mark, r"\S.*").group(0)
+            line = self.speech_after(mark, r"\S.*", step).group(0)
             lines.append(line)
             if until(line):
                 break
@@ -266,7 +268,7 @@ def walk(session, reader, program_argv, rows):
     w.keys("Return")
     w.listen("open About")
     w.where_am_i("where am I in the About box")
-    w.review_lines(lambda line: "Nine BASIC" in line, limit=10)
+    w.review_lines(lambda line: "Nine BASIC" in line, limit=10, step="flat review of the About box")
     w.listen("flat review of the About box")
     w.keys("Return")
     w.listen("close About")
@@ -291,7 +293,7 @@ def walk(session, reader, program_argv, rows):
     def third_prompt(line):
         headings.extend(re.findall(r"Задание (?:No|№)(\d)", line))
         return "3" in headings and "получает значение" in line
-    w.review_lines(third_prompt, limit=25)
+    w.review_lines(third_prompt, limit=25, step="flat review of the LEN lesson")
     w.listen("flat review of the LEN lesson")
     w.where_am_i("where am I in the LEN lesson")
     for task, answer in ((1, "11"), (2, "12"), (3, "10")):
