@@ -1,26 +1,17 @@
 #include "platform/accessibility/late_session_bus.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QPointer>
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/accessibility/session_bus_probe.h"
 
 // Qt's table of hooks for tools that follow every object (QHooks, qhooks_p.h).
 extern "C" Q_CORE_EXPORT quintptr qtHookData[];
@@ -35,50 +26,6 @@ QByteArray SessionBusAddress() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     return runtime.isEmpty() ? QByteArray() : "unix:path=" + (runtime + "/bus").toPercentEncoding("/.-_*");
 }
-
-// Where the bus at address listens: a socket path, or an abstract name
-// starting with a zero byte; empty where the address names no Unix socket.
-std::string SocketOf(const QByteArray& address) {
-    for (const QByteArray& entry : address.split(';')) {
-        if (!entry.startsWith("unix:")) continue;
-        for (const QByteArray& pair : entry.mid(5).split(',')) {
-            const QByteArray value = QByteArray::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1));
-            if (pair.startsWith("path=")) return value.toStdString();
-            if (pair.startsWith("abstract=")) return std::string(1, '\0') + value.toStdString();
-        }
-    }
-    return {};
-}
-
-// Asks the bus at socketName the first line of D-Bus's authentication. Returns
-// once the bus answers (OK or REJECTED alike) or the connection fails: either
-// way, a connection of Qt's will not wait.
-void AskBus(const std::string& socketName) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    sockaddr_un where{};
-    where.sun_family = AF_UNIX;
-    const size_t length = std::min(socketName.size(), sizeof(where.sun_path));
-    std::memcpy(where.sun_path, socketName.data(), length);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), socklen_t(offsetof(sockaddr_un, sun_path) + length)) == 0) {
-        std::string request(1, '\0');
-        request += "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex().toStdString() + "\r\n";
-        char reply = 0;
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) ::recv(fd, &reply, 1, 0);
-    }
-    ::close(fd);
-}
-
-constexpr std::chrono::milliseconds SessionBusBound{300};
-
-// The bus's answer, awaited by the start-up for the bound; once the start-up
-// has gone on without it, the asking thread joins the accessibility bus itself.
-struct TAnswer {
-    std::mutex Lock;
-    std::condition_variable Given;
-    bool Answered = false;
-    bool GoneOn = false;
-};
 
 // Qt 6.4's bridge (QSpiAccessibleBridge) asks for the session bus once, as it
 // is built: refused it, it never watches for the accessibility bus, and no
@@ -175,30 +122,10 @@ void FindAccessibilityBus(const QByteArray& sessionAddress) {
 
 void BuildBridgeWithoutWaiting() {
     const QByteArray address = SessionBusAddress();
-    const std::string socketName = SocketOf(address);
-    // With no Unix socket to ask, Qt finds out itself, at once.
-    if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") || socketName.empty()) {
+    if (!qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") ||
+        SessionBusAnswersSoon([address] { FindAccessibilityBus(address); })) {
         QAccessible::isActive();
         return;
-    }
-    auto answer = std::make_shared<TAnswer>();
-    std::thread([answer, socketName, address] {
-        AskBus(socketName);
-        std::unique_lock lock(answer->Lock);
-        answer->Answered = true;
-        answer->Given.notify_all();
-        if (!answer->GoneOn) return;
-        lock.unlock();
-        FindAccessibilityBus(address);
-    }).detach();
-    {
-        std::unique_lock lock(answer->Lock);
-        if (answer->Given.wait_for(lock, SessionBusBound, [&] { return answer->Answered; })) {
-            lock.unlock();
-            QAccessible::isActive();
-            return;
-        }
-        answer->GoneOn = true;
     }
     std::fprintf(stderr, "Lintaro: the session bus (%s) does not answer; screen readers reach the program once it does\n",
                  address.constData());

@@ -11,11 +11,12 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "platform/startup/application.h"
+#include "plain_form.h"
 #include "platform/controls/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_completion.h"
-#include "plain_form.h"
+#include "platform/forms/main_menu.h"
+#include "platform/startup/application.h"
 #include "support/modal_watch.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
