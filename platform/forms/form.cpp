@@ -17,6 +17,7 @@
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
 #include "platform/forms/main_menu.h"
+#include "platform/x11/title_bar.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -100,6 +101,9 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // reply from the X server).
     const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
     if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
+    // A dialog frame shows no icon.
+    const bool minimise = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    x11::SetTitleBarItems(windowHandle(), minimise, windowType() != Qt::Dialog);
 }
 
 Qt::WindowFlags TForm::NativeFlags(bool modal) const {
@@ -136,7 +140,19 @@ bool TForm::event(QEvent* event) {
         ReportShown(this);
         return handled;
     }
+    if (event->type() == QEvent::WindowStateChange) KeepFromMinimising();
     return QWidget::event(event);
+}
+
+void TForm::KeepFromMinimising() {
+    // openbox and KWin offer to minimise every window, whatever its hints ask
+    // (measured); a window without a minimise button, once minimised, would
+    // have no task-bar entry to come back from. It is shown again as soon as
+    // the loop is back, after Qt has taken in the new state.
+    if (!isMinimized() || windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible() && isMinimized()) showNormal();
+    }, Qt::QueuedConnection);
 }
 
 QPoint TForm::FirstShowPosition(QSize outerSize) const {

@@ -16,7 +16,7 @@ constexpr std::string_view AtomNames[] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",           "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_CLIENT_LIST",  "_NET_MOVERESIZE_WINDOW",       "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "UTF8_STRING",
-    "WM_PROTOCOLS",             "WM_DELETE_WINDOW",
+    "WM_PROTOCOLS",             "WM_DELETE_WINDOW",         "_MOTIF_WM_HINTS",   "_NET_WM_ICON",
 };
 static_assert(std::size(AtomNames) == static_cast<std::size_t>(TAtom::Count));
 

@@ -37,6 +37,8 @@ enum class TAtom {
     Utf8String,
     WmProtocols,
     WmDeleteWindow,
+    MotifWmHints,
+    NetWmIcon,
     Count
 };
 

@@ -947,6 +947,47 @@ class RealDesktopTest(unittest.TestCase):
         else:
             self.desktop.request_close(self.desktop.top_levels()[self.desktop.active_name()])
 
+    def test_title_bars_offer_what_each_window_shows(self):
+        # What the program asks of the window manager for each window, read while it is shown:
+        # moving and closing, minimising only the main window, resizing and maximising none (all
+        # are fixed-size); the program's icon on the main window alone.
+        self.launch()
+        shown = {MAIN: self.title_bar_of(self.main)}
+        lesson = self.open_lesson(6, 5)  # CHR$, the focus in its first answer
+        shown[LESSONS[5]] = self.title_bar_of(lesson)
+        shown[CODES] = self.title_bar_of(self.open_code_table())
+        self.desktop.close_active()
+        self.desktop.wait_active(LESSONS[5])
+        self.desktop.close_active()
+        self.desktop.wait_active(MAIN)
+        shown[ABOUT] = self.title_bar_of(self.open_about())
+        print("\nwindow manager's actions, %s: %r" % (SETUP, {name: bar[2] for name, bar in shown.items()}),
+              file=sys.stderr)
+        move, minimise, close = 0x04, 0x08, 0x20
+        border, title, menu, minimise_button = 0x02, 0x08, 0x10, 0x20
+        program_icon = shown[MAIN][1]
+        self.assertEqual(program_icon[:2], [32, 32], "the main window's icon")
+        for name, (motif, icon, actions) in shown.items():
+            with self.subTest(name):
+                main = name == MAIN
+                self.assertEqual(motif, [0x03, move | close | (minimise if main else 0),
+                                         border | title | menu | (minimise_button if main else 0), 0, 0])
+                # A window manager may give a window without one an icon of its own (openbox does).
+                self.assertEqual(icon == program_icon, main, "the program's icon on %s" % name)
+                self.assertFalse({"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & set(actions), actions)
+
+    def title_bar_of(self, window):
+        """What window's title bar is asked for (its Motif hints and its icon) and the actions
+        the window manager lists for it."""
+        motif = self.desktop.property(window, "_MOTIF_WM_HINTS", self.desktop.atom("_MOTIF_WM_HINTS"))
+        icon = self.desktop.property(window, "_NET_WM_ICON", Xatom.CARDINAL)
+        return list(motif or []), list(icon or []), self.offered_actions(window)
+
+    def offered_actions(self, window):
+        """The actions the window manager lists for window, without the _NET_WM_ACTION_ prefix."""
+        allowed = self.desktop.property(window, "_NET_WM_ALLOWED_ACTIONS", Xatom.ATOM) or []
+        return sorted(self.desktop.x.get_atom_name(atom).replace("_NET_WM_ACTION_", "") for atom in allowed)
+
     def test_minimising_a_window_leaves_the_others_reachable(self):
         self.launch()
         lesson = self.open_lesson(1, 0)  # LEN
@@ -956,6 +997,9 @@ class RealDesktopTest(unittest.TestCase):
             offered = self.desktop.atom("_NET_WM_ACTION_MINIMIZE") in allowed
             self.assertEqual(offered, SETUP in MINIMISES_ANY_LESSON,
                              "minimising offered on a lesson: %s" % offered)
+        if SETUP in MINIMISES_ANY_LESSON:
+            with self.subTest("a lesson minimised all the same comes back at once"):
+                self.assert_comes_back_from_minimising(lesson)
         with self.subTest("the main window minimised and brought back from the task bar"):
             self.desktop.minimise(self.main)
             self.desktop.wait_for(lambda: self.desktop.wm_state(self.main) == 3, "the main window minimised")
@@ -964,6 +1008,27 @@ class RealDesktopTest(unittest.TestCase):
             self.desktop.wait_for(lambda: self.desktop.wm_state(lesson) == 1, "the lesson shown again")
             self.desktop.activate(lesson)
             self.desktop.wait_active(LESSONS[0])
+        if SETUP in MINIMISES_ANY_LESSON:
+            with self.subTest("the About box minimised all the same comes back at once"):
+                self.desktop.close_active()
+                self.desktop.wait_active(MAIN)
+                self.assert_comes_back_from_minimising(self.open_about())
+
+    def assert_comes_back_from_minimising(self, window):
+        """Asks the window manager to minimise window, as its title bar does, sees it minimised
+        (the window manager unmaps it or its frame; KWin leaves the window itself mapped) and
+        waits until it is shown again."""
+        window.change_attributes(event_mask=X.StructureNotifyMask)
+        hidden = {window.id, self.desktop.frame_of(window).id}
+        first = len(self.desktop.events)
+        self.desktop.minimise(window)
+
+        def unmapped():
+            return any(isinstance(event, xevent.UnmapNotify) and event.window.id in hidden
+                       for event in self.desktop.events[first:])
+        self.desktop.wait_for(unmapped, "the window minimised")
+        self.desktop.wait_for(lambda: self.desktop.wm_state(window) == 1 and
+                              window.get_attributes().map_state == X.IsViewable, "the window shown again")
 
     def test_qt_hears_no_command_line_options(self):
         # Were they passed on, the program would run on the offscreen platform and show nothing here.
