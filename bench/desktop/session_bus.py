@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Start-up against the session bus, on Xvfb with openbox: the time from the
 program's start to its main window mapped (the X server's map state, looked at
-every 20 ms) with a session bus that answers, and with one that accepts the
-connection and never answers; then, for a bus that answers once the window is
+every 20 ms) with a session bus that answers, with one that accepts the
+connection and never answers, and with one that takes the authentication and
+never answers the Hello call; then, for a bus that answers once the window is
 mapped, the time from its first answer to the program listed on the
 accessibility bus with its main window (looked at about every 100 ms, a client
 process each time).
@@ -29,7 +30,7 @@ TIMEOUT = 30.0
 def one_run(program_path, case):
     with DesktopSession() as session:
         bus = HeldBus(os.path.join(session.folder, "held-bus"),
-                      late_session_bus.socket_of(session.env["DBUS_SESSION_BUS_ADDRESS"]))
+                      late_session_bus.socket_of(session.env["DBUS_SESSION_BUS_ADDRESS"]), case == "silent Hello")
         try:
             if case == "answering bus":
                 bus.let_go()
@@ -56,6 +57,7 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     for case, what in (("answering bus", "start to main window mapped"),
                        ("silent bus", "start to main window mapped"),
+                       ("silent Hello", "start to main window mapped"),
                        ("answering late", "bus's answer to the program on the accessibility bus")):
         times = [one_run(program_path, case) for _ in range(runs)]
         print("%-15s %s: median %.0f ms, least %.0f ms, most %.0f ms (%d runs)" % (

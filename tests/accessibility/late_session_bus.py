@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """A session bus that accepts the program's connections and holds them without
-a word: the main window is mapped (the X server says so) while the bus still
-says nothing, and once the bus answers, the program joins the accessibility
-bus, where a screen reader's client finds it and hears its events.
+a word, from the start or once it has taken the authentication: the main
+window is mapped (the X server says so) while the bus still says nothing, and
+once the bus answers, the program joins the accessibility bus, where a screen
+reader's client finds it and hears its events.
 
 Usage: late_session_bus.py PROGRAM"""
 
@@ -74,9 +75,10 @@ def applications(session):
                           text=True, timeout=TIMEOUT).stdout.splitlines()
 
 
-def run(program_path):
+def run(program_path, after_authentication):
     with DesktopSession() as session:
-        bus = HeldBus(os.path.join(session.folder, "held-bus"), socket_of(session.env["DBUS_SESSION_BUS_ADDRESS"]))
+        bus = HeldBus(os.path.join(session.folder, "held-bus"), socket_of(session.env["DBUS_SESSION_BUS_ADDRESS"]),
+                      after_authentication)
         try:
             listener = start_order.Run(session, program_path)
             program = session.start_program([program_path], {"DBUS_SESSION_BUS_ADDRESS": bus.address,
@@ -104,15 +106,19 @@ def run(program_path):
             bus.close()
 
 
+CASES = [("held from the start", False), ("held after the authentication", True)]
+
+
 def main():
-    try:
-        run(sys.argv[1])
-    except (Failure, start_order.Failure, waiting.TimedOut) as failure:
-        print("FAIL: %s" % failure, file=sys.stderr)
-        return 1
-    print("pass: the window was mapped while the session bus held the program's connection, and the program "
-          "joined the accessibility bus once it answered, its events heard")
-    return 0
+    failed = False
+    for name, after_authentication in CASES:
+        try:
+            run(sys.argv[1], after_authentication)
+            print("%s: pass" % name)
+        except (Failure, start_order.Failure, waiting.TimedOut) as failure:
+            print("FAIL: %s: %s" % (name, failure), file=sys.stderr)
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":
