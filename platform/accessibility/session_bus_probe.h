@@ -4,7 +4,7 @@
 
 namespace lintaro::platform {
 
-// Whether the session bus answers the first line of D-Bus's authentication
+// Whether the session bus answers D-Bus's authentication and the Hello call
 // within a short bound; true where no Unix socket of it can be found. A bus
 // that answers after the bound has answerLate called, on a thread of its own.
 bool SessionBusAnswersSoon(std::function<void()> answerLate);
