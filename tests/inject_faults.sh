@@ -68,7 +68,7 @@ fi
 started=$(date +%s)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lintaro-faults.XXXXXX")
 stop_check() {
-  [[ -z $running ]] || { kill -INT -- "-$running" 2>/dev/null; wait "$running" 2>/dev/null; }
+  [[ -z $running ]] || { kill -INT -- "-$running" 2>/dev/null || true; wait "$running" 2>/dev/null || true; }
 }
 trap 'stop_check; rm -rf -- "$scratch"' EXIT
 trap 'exit 130' INT TERM
