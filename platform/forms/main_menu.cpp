@@ -1,8 +1,51 @@
 #include "platform/forms/main_menu.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+
 #include "platform/forms/form.h"
 
 namespace lintaro::platform {
+
+namespace {
+
+// A drop-down opened by its Alt shortcut opens with Alt still down, and Qt
+// hands every key of the window to the open drop-down, which closes on an Alt
+// press. With a screen reader listening to keys, Qt's accessibility bridge
+// holds each key event until the reader answers and then posts it again: the
+// press of that same Alt, held while the shortcut opened the drop-down, then
+// comes after the opening and closed it (measured with Orca: 16 of 20 opens
+// with Alt and the letter given back to back). A press of Alt before its
+// release is the Alt already down and is left out; the learner's next Alt,
+// after the release, closes the drop-down as before.
+class TOpeningAltKept final : public QObject {
+public:
+    explicit TOpeningAltKept(QMenu* menu) : QObject(menu) { menu->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+                AltDown_ = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+                return false;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                const auto* key = static_cast<const QKeyEvent*>(event);
+                const bool alt = key->key() == Qt::Key_Alt;
+                if (alt && AltDown_ && event->type() == QEvent::KeyPress) return true;
+                if (alt || !key->modifiers().testFlag(Qt::AltModifier)) AltDown_ = false;
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+private:
+    bool AltDown_ = false;  // since the drop-down opened, by the keys it was given
+};
+
+}  // namespace
 
 TMainMenu::TMainMenu(TForm* form, const QString& name) : QMenuBar(form) {
     setObjectName(name);
@@ -13,9 +56,9 @@ TMainMenu::TMainMenu(TForm* form, const QString& name) : QMenuBar(form) {
 QMenu* TMainMenu::AddItem(const QString& name, const QString& caption) {
     QMenu* menu = addMenu(caption);
     menu->setObjectName(name);
+    new TOpeningAltKept(menu);
     return menu;
 }
-
 QAction* TMainMenu::AddActionItem(QMenu* menu, const QString& name, TAction* action) {
     // The item carries its own name and mirrors the action's caption and state.
     auto* item = new QAction(action->text(), menu);
