@@ -9,15 +9,14 @@ namespace lintaro::platform {
 
 namespace {
 
-// A drop-down opened by its Alt shortcut opens with Alt still down, and Qt
-// hands every key of the window to the open drop-down, which closes on an Alt
-// press. With a screen reader listening to keys, Qt's accessibility bridge
-// holds each key event until the reader answers and then posts it again: the
-// press of that same Alt, held while the shortcut opened the drop-down, then
-// comes after the opening and closed it (measured with Orca: 16 of 20 opens
-// with Alt and the letter given back to back). A press of Alt before its
-// release is the Alt already down and is left out; the learner's next Alt,
-// after the release, closes the drop-down as before.
+// A drop-down opened by its Alt shortcut opens while Alt is still down. With a
+// screen reader listening to keys, Qt's accessibility bridge holds each key
+// event until the reader answers, then posts it again to its window, and Qt
+// hands a window's keys to the open drop-down, which closes on an Alt press:
+// the press of the Alt that opened it, answered after the shortcut had acted,
+// closed it (with Orca, Alt and the letter given back to back: 137 of 150
+// opens). A press of Alt before its release is that same Alt and is left out;
+// an Alt pressed after the release closes the drop-down as before.
 class TOpeningAltKept final : public QObject {
 public:
     explicit TOpeningAltKept(QMenu* menu) : QObject(menu) { menu->installEventFilter(this); }
