@@ -17,6 +17,10 @@
 #include "support/print_to.h"
 
 namespace lintaro::platform {
+
+// GoogleTest finds it by argument-dependent lookup.
+void PrintTo(const TGridCell& cell, std::ostream* out) { *out << "row " << cell.Row << ", column " << cell.Column; }
+
 namespace {
 
 // The offscreen platform has no accessibility bridge, so no event reaches a
