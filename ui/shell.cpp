@@ -8,6 +8,7 @@
 #include "platform/forms/form_completion.h"
 #include "platform/startup/application.h"
 #include "platform/startup/desktop_session.h"
+#include "platform/startup/regional_settings.h"
 #include "platform/startup/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
@@ -60,10 +61,7 @@ void CreateWindows() {
 }  // namespace
 
 TLintaro::TLintaro() {
-    Grading_.Board.SetDecimalSeparator(Utf8(RegionalSettings_.DecimalSeparator()));
-    QObject::connect(&RegionalSettings_, &platform::TRegionalSettings::DecimalSeparatorChanged,
-                     &RegionalSettings_,
-                     [this](const QString& separator) { Grading_.Board.SetDecimalSeparator(Utf8(separator)); });
+    Grading_.Board.SetDecimalSeparator(Utf8(platform::DecimalSeparator()));
     Grading = &Grading_;
     Application->SetTitle(QStringLiteral("Lintaro"));
     // Named as the installed desktop entry, io.lintaro.lintaro.desktop.

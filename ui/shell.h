@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/startup/regional_settings.h"
 #include "ui/grading.h"
 
 namespace lintaro::ui {
@@ -22,7 +21,6 @@ public:
 private:
     void DestroyWindows();
     TGrading Grading_;
-    platform::TRegionalSettings RegionalSettings_;
 };
 
 // The program: creates everything, runs the loop until Exit or the main window

@@ -58,7 +58,7 @@ private:
             const TUnpainted& next = Unpainted_.front();
             if (next.Control) switch (next.Step) {
                     case TStep::LoadFace: QFontMetricsF(next.Face).boundingRect(next.Text); break;
-                    case TStep::LayOut: static_cast<TRTFLabel*>(next.Control.data())->VisibleLines(); break;
+                    case TStep::LayOut: static_cast<TRTFLabel*>(next.Control.data())->Layout(); break;
                     case TStep::Paint: PaintUnseen(next.Control); break;
                 }
             Unpainted_.pop_front();

@@ -17,6 +17,15 @@ bool WaitUntilActive(QWidget* window) {
 }
 
 void ShowActive(platform::TForm* form) {
+    // The offscreen platform never deactivates a window it hides, as a window
+    // system does: Qt still takes the hidden window for the focused one, and
+    // showing it again activates nothing. A scratch window shown first takes
+    // that focus, as another window would on a desktop.
+    if (form->windowHandle() && QGuiApplication::focusWindow() == form->windowHandle() && !form->isVisible()) {
+        QWindow scratch;
+        scratch.show();
+        EXPECT_TRUE(QTest::qWaitFor([&scratch] { return QGuiApplication::focusWindow() == &scratch; }));
+    }
     form->Show();
     EXPECT_TRUE(WaitUntilActive(form)) << form->objectName().toStdString() << " did not become active";
 }
