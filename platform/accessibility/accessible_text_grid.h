@@ -46,6 +46,7 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
+    // The grid read, and a column's header, for the table's cells.
     TTextGrid* Grid() const { return static_cast<TTextGrid*>(widget()); }
     QAccessibleInterface* HeaderOf(int column) const;
 

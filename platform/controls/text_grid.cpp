@@ -33,17 +33,7 @@ std::optional<TGridCell> TTextGrid::CellAfter(const QKeyEvent& key) const {
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || RowCount() == 0 || Columns_.isEmpty())
         return std::nullopt;
     const int lastRow = RowCount() - 1, lastColumn = int(Columns_.size()) - 1;
-    // The first key that moves lands on the first cell.
-    if (!Current_) {
-        switch (key.key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
-        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
-            return TGridCell{};
-        default:
-            return std::nullopt;
-        }
-    }
-    TGridCell cell = *Current_;
+    TGridCell cell = Current_.value_or(TGridCell{});
     switch (key.key()) {
     case Qt::Key_Up: cell.Row = std::max(cell.Row - 1, 0); break;
     case Qt::Key_Down: cell.Row = std::min(cell.Row + 1, lastRow); break;
@@ -54,7 +44,8 @@ std::optional<TGridCell> TTextGrid::CellAfter(const QKeyEvent& key) const {
     case Qt::Key_End: case Qt::Key_PageDown: cell.Row = lastRow; break;
     default: return std::nullopt;
     }
-    return cell;
+    // The first key that moves lands on the first cell.
+    return Current_ ? cell : TGridCell{};
 }
 
 void TTextGrid::keyPressEvent(QKeyEvent* event) {
