@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
-only by keys: the main window reviewed before any grade, the buttons, the LEN
-lesson answered and graded, the grade and the average read again by flat review, the About box, the code table
+only by keys: where-am-I in each window, the main window reviewed before any
+grade, the buttons, the LEN lesson reviewed line by line through its three
+tasks before any box but the first had the focus, answered and graded, the grade and the average read again by flat review, the About box, the code table
 walked as a table down to K and its row reviewed, a LEFT$ lesson answered with quoted strings that are reviewed with
 the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
 lesson whose grade leaves the average as it was, and the other lessons
-closed down to the last, which leaves no button to take the focus. What the
+closed down to the last, which leaves no button to take the focus, and the
+File menu opened and left 50 times, each open checked from outside. What the
 synthesizer is asked to say is compared with the phrases of
 expected_phrases.tsv.
 
@@ -28,6 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
 from desktop_session import DesktopSession  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
+import menu_opens  # noqa: E402
 import waiting  # noqa: E402
 
 # Bounds on waits for what Orca says after a key; they are long because two
@@ -37,9 +40,6 @@ import waiting  # noqa: E402
 TIMEOUT = 40.0
 AWAITED_TIMEOUT = 8.0
 
-# The menu's first item as spoken, and Orca's log line for a menu that hides.
-MENU_ITEM = "О программе троеточие"
-POPUP_HIDDEN = "object:state-changed:showing for [popup menu | ] in [application | Lintaro] (0,"
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 
 
@@ -86,37 +86,18 @@ class Walk:
         for key in keys:
             subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
 
-    def hold(self, modifier, key):
-        subprocess.run(["xdotool", "keydown", modifier, "key", key], env=self.session.env, check=True)
-
     def release(self, modifier):
         subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
 
-    # On two loaded cores with Orca listening, the menu opened with Alt+Ф closes
-    # again now and then (6 of 130 opens in one session), nothing said. An X
-    # trace shows the program itself ungrab and unmap the menu 7 ms after it
-    # mapped, before the Ф key's release and with no X event between; with no
-    # screen reader listening to keys, 0 of 60. (The main window's "activate"
-    # that Orca logs right after the menu shows comes with every open: Qt
-    # reports the main window's state when the menu's grab takes the focus.)
-    # A learner who hears no menu presses the keys again; the walk does when
-    # Orca's log shows the popup hidden.
-    def open_menu(self, step, attempts=3):
-        for _ in range(attempts):
-            logged = self.reader.debug_size()
-            self.hold("alt", "Cyrillic_ef")
-            deadline = time.monotonic() + TIMEOUT
-            while True:
-                heard = self.transcript.text().find(MENU_ITEM, self.cursor) >= 0
-                hidden = POPUP_HIDDEN in self.reader.debug_since(logged)
-                if heard or hidden or time.monotonic() > deadline:
-                    break
-                time.sleep(0.05)
-            self.release("alt")
-            if heard and not hidden:
-                return self.listen(step)
-            print("the menu closed by itself; Alt+Ф again")
-        self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
+    def hold_at_once(self, modifier, key):
+        """Holds modifier down and presses key with no gap between the two presses."""
+        subprocess.run(["xdotool", "keydown", "--delay", "0", modifier, "key", "--delay", "0", key],
+                       env=self.session.env, check=True)
+
+    def where_am_i(self, step):
+        """Orca's where-am-I (the keypad's Enter); the step's phrases are what it says."""
+        self.keys("KP_Enter")
+        return self.listen(step)
 
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
@@ -192,7 +173,7 @@ class Walk:
             row.result = "heard"
             self.cursor = end
 
-    def speech_after(self, mark, pattern):
+    def speech_after(self, mark, pattern, step=None):
         """Waits until something matching pattern is said after position mark; returns it."""
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -200,7 +181,8 @@ class Walk:
             if match:
                 return match
             if time.monotonic() > deadline:
-                self.fail("waited %.0f s for speech matching %r" % (TIMEOUT, pattern), mark)
+                self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
+                                                                      pattern), mark)
             time.sleep(0.05)
 
     def tab_to(self, step, start, target):
@@ -225,17 +207,18 @@ class Walk:
         heard = self.speech_after(self.cursor, r"%s\( \) диалог|Задание (No|№)1" % re.escape(lesson))
         self.cursor += heard.end()
 
-    def review_lines(self, until, limit):
+    def review_lines(self, until, limit, step=None):
         """Flat review from the window's top, a line at a time until until(line)
-        says to stop; returns the lines heard after the first."""
+        says to stop; returns the lines heard after the first. A line not said
+        fails the step named."""
         mark = len(self.transcript.text())
         self.keys("Insert+KP_Home")
-        self.speech_after(mark, r"\S")
+        self.speech_after(mark, r"\S", step)
         lines = []
         for _ in range(limit):
             mark = len(self.transcript.text())
             self.keys("KP_Page_Up")
-            line = self.speech_after(mark, r"\S.*").group(0)
+            line = self.speech_after(mark, r"\S.*", step).group(0)
             lines.append(line)
             if until(line):
                 break
@@ -247,7 +230,9 @@ def walk(session, reader, program_argv, rows):
     w.listen("orca")
 
     program = reader.start_program(program_argv)
+    popups = menu_opens.PopupWatch(session.env["DISPLAY"])
     w.listen("start")
+    w.where_am_i("where am I in the main window")
     # Before any grade the cells are empty boxes, and flat review reads the
     # rows as drawn: the buttons, and the average's words alone.
     lines = w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
@@ -260,12 +245,15 @@ def walk(session, reader, program_argv, rows):
         w.listen("Tab to " + caption)
 
     w.layout("ru")
-    w.open_menu("open the menu")
+    try:
+        opened = menu_opens.open_menu(w, popups, TIMEOUT)
+        popups.still_open(opened, "Return was given")
+    except menu_opens.MenuClosedByItself as closed:
+        w.fail(str(closed), w.cursor)
     w.keys("Return")
     w.listen("open About")
-    w.keys("KP_Enter")
-    w.listen("where am I in the About box")
-    w.review_lines(lambda line: "Nine BASIC" in line, limit=10)
+    w.where_am_i("where am I in the About box")
+    w.review_lines(lambda line: "Nine BASIC" in line, limit=10, step="flat review of the About box")
     w.listen("flat review of the About box")
     w.keys("Return")
     w.listen("close About")
@@ -282,9 +270,17 @@ def walk(session, reader, program_argv, rows):
 
     w.keys("space")
     w.listen("open LEN")
-    # Every line of the tasks, the boxes of tasks 2 and 3 not yet focused.
-    w.review_lines(lambda line: "Задание №3" in line or "Задание No3" in line, limit=20)
+    # Every line of the three tasks, heading, given line, statement and
+    # prompt, the boxes of tasks 2 and 3 not yet focused: down to the prompt
+    # of task 3.
+    headings = []
+
+    def third_prompt(line):
+        headings.extend(re.findall(r"Задание (?:No|№)(\d)", line))
+        return "3" in headings and "получает значение" in line
+    w.review_lines(third_prompt, limit=25, step="flat review of the LEN lesson")
     w.listen("flat review of the LEN lesson")
+    w.where_am_i("where am I in the LEN lesson")
     for task, answer in ((1, "11"), (2, "12"), (3, "10")):
         if task > 1:
             w.keys("Tab")
@@ -369,8 +365,11 @@ def walk(session, reader, program_argv, rows):
         w.opened(lesson)
         w.keys("alt+F4")
         w.listen("close " + lesson)
-    w.keys("KP_Enter")
-    w.listen("where am I after the last lesson")
+    w.where_am_i("where am I after the last lesson")
+    # The menu, first opened with no control of the main window left to take
+    # the focus, stays open every time.
+    w.layout("ru")
+    menu_opens.open_many(w, popups, 50, TIMEOUT)
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True
