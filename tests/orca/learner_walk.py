@@ -2,8 +2,8 @@
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
 only by keys: where-am-I in each window, the main window reviewed before any
 grade, the buttons, the LEN lesson reviewed line by line through its three
-tasks before any box but the first had the focus, answered and graded, the grade and the average read again by flat review, the About box, the code table's row
-of K, a LEFT$ lesson answered with quoted strings that are reviewed with
+tasks before any box but the first had the focus, answered and graded, the grade and the average read again by flat review, the About box, the code table
+walked as a table down to K and its row reviewed, a LEFT$ lesson answered with quoted strings that are reviewed with
 the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
 lesson whose grade leaves the average as it was, and the other lessons
 closed down to the last, which leaves no button to take the focus, and the
@@ -152,15 +152,20 @@ class Walk:
         return all(row.result in ("heard", "HEARD") for row in rows if row.expect == "awaited")
 
     def type_heard(self, step, text):
-        """Types text a character at a time, each once the one before is heard:
-        Orca cuts an echo short when the next key comes, before it is spoken.
-        The step's phrases are the characters' echoes, one each."""
+        """Types text a character at a time; the step's phrases are the
+        characters' echoes, one each."""
+        self.each_heard(step, [lambda char=char: self.type(char) for char in text])
+
+    def each_heard(self, step, actions):
+        """Does each action once the phrase of the one before is heard: Orca
+        cuts a phrase short when the next key comes, before it is spoken. The
+        step's phrases are what the actions lead to, one each."""
         rows = [row for row in self.rows if row.step == step]
-        if len(rows) != len(text):
-            raise Failure("step %r: %d phrases for %d characters" % (step, len(rows), len(text)))
+        if len(rows) != len(actions):
+            raise Failure("step %r: %d phrases for %d actions" % (step, len(rows), len(actions)))
         self.done_steps.append(step)
-        for char, row in zip(text, rows):
-            self.type(char)
+        for action, row in zip(actions, rows):
+            action()
             end = self.transcript.wait_for(row.phrase, self.cursor, TIMEOUT)
             if end is None:
                 row.result = "NOT HEARD"
@@ -297,6 +302,13 @@ def walk(session, reader, program_argv, rows):
     w.listen("open the code table")
     w.keys("KP_Enter")
     w.listen("where am I in the code table")
+    # The keys of a table go from row to row, each read whole, down to K; the
+    # cell is placed in the table, and a move along the row says the new column.
+    w.each_heard("Down the code table to K", [lambda: w.keys("Down")] * 11)
+    w.keys("KP_Enter")
+    w.listen("where am I on K")
+    w.keys("Right")
+    w.listen("Right to the code of K")
     # The code table is read a line at a time down to the row of K.
     w.review_lines(lambda line: "K 75" in line, limit=14)
     w.listen("flat review to the row of K")
