@@ -6,7 +6,8 @@ asked of the description and of an answer box holding awkward texts, the task
 lines are found tied to their boxes, the LEN lesson is answered and closed, its
 grade and the average are read and heard, the About box and the code table are
 reported modal, the About box's caption and lines are its OK's description, the code table
-is read as a table, row by row, and the other lessons are closed down to the
+is read as a table, row by row, under its column headers, its keys move the focus
+from cell to cell, and the other lessons are closed down to the
 last, each grade and average told, the last one by the main window itself.
 
 Usage: screen_reader_walk.py PROGRAM [--dump FILE]
@@ -259,6 +260,27 @@ def close_through_window_manager(session, reader, caption):
     reader.wait_for(closed, "the window manager to take window %r" % caption)
 
 
+def walk_the_code_table(session, reader, grid):
+    """The keys of a table move the focus from cell to cell: each move is heard
+    as a cell taking the focus, and the table places that cell as a reader asks
+    it (by the cell's index, as Qt 6.4 offers no cell interface of its own)."""
+    table = grid.queryTable()
+    reader.wait_for(lambda: reader.has_state(grid, reader.pyatspi.STATE_FOCUSED), "the code table to have the focus")
+    # The first key lands on the first cell.
+    moves = [("Down", row, 0) for row in range(11)] + [("Right", 10, 1), ("End", 12, 1), ("Left", 12, 0), ("Home", 0, 0)]
+    for key, row, column in moves:
+        cell = table.getAccessibleAt(row, column)
+        heard = len(reader.focus_gained)
+        session.run(["xdotool", "key", key])
+        reader.wait_for(lambda: reader.focus_gained[heard:] == [("table cell", cell.name)],
+                        lambda: "%s to give the focus to %r alone (heard taking it: %r)" % (
+                            key, cell.name, reader.focus_gained[heard:]))
+        check(reader.has_state(cell, reader.pyatspi.STATE_FOCUSED), "%r is not focused after %s" % (cell.name, key))
+        index = cell.getIndexInParent()
+        place = (table.getRowAtIndex(index), table.getColumnAtIndex(index))
+        check(place == (row, column), "%s: %r stands at %r, expected %r" % (key, cell.name, place, (row, column)))
+
+
 def walk(session, reader, dump_lines):
     main = reader.window(MAIN_CAPTION)
     compare_rows("main window at start", reader.text_rows(main), main_window_rows("", ""))
@@ -351,6 +373,10 @@ def walk(session, reader, dump_lines):
     texts = [reader.text_of(obj) for obj in reader.descendants(table)
              if obj.getRoleName() != "table cell" and reader.text_of(obj) is not None]
     check(texts == ["Коды символов\n"], "outside the table the code table window reads %r" % texts)
+    headers = [header and (header.getRoleName(), header.name) for header in map(grid.getColumnHeader, range(4))]
+    check(headers == [("table column header", "Буква"), ("table column header", "Код")] * 2,
+          "the code table's column headers are %r" % headers)
+    walk_the_code_table(session, reader, grids[0])
     close_through_window_manager(session, reader, "Коды  символов")
     reader.window("Коды  символов", showing=False)
     check(not reader.modal(table), "the closed code table is still reported modal")
