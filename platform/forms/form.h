@@ -80,7 +80,7 @@ protected:
 
 private:
     void PlaceAtFirstShow();
-    void PlaceInDevicePixels(const QMargins& frame);
+    void PlaceInnerArea(const QMargins& frame);
     void PlaceAfterFraming(const QMargins& frame);
     QPoint InnerPositionInDevicePixels(const QMargins& frame) const;
     qreal Scale() const;

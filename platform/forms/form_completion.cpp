@@ -9,7 +9,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/controls/rtf_label.h"
-#include "platform/x11/window_manager.h"
+#include "platform/x11/frames.h"
 
 namespace lintaro::platform {
 

@@ -117,6 +117,7 @@ void TSession::InternAtoms() {
 void TSession::ReadWindowManager() {
     const auto check = xcb_get_property(Own_, 0, Root_, Atom(TAtom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
     const auto supported = xcb_get_property(Own_, 0, Root_, Atom(TAtom::NetSupported), XCB_ATOM_ATOM, 0, 4096);
+    const auto root = xcb_get_window_attributes(Own_, Root_);
     const std::vector<uint32_t> named =
         Values(TReply<xcb_get_property_reply_t>(xcb_get_property_reply(Own_, check, nullptr)), XCB_ATOM_WINDOW);
     const TReply<xcb_get_property_reply_t> supportedReply(xcb_get_property_reply(Own_, supported, nullptr));
@@ -133,8 +134,16 @@ void TSession::ReadWindowManager() {
             XCB_ATOM_WINDOW);
         if (self == named) running = named[0];
     }
-    const bool changed = running != CheckWindow_;
+    // twm names no check window, yet frames every window: a window manager is
+    // the one client that may redirect the root's substructure, and the root's
+    // attributes show that some client does.
+    const TReply<xcb_get_window_attributes_reply_t> rootAttributes(
+        xcb_get_window_attributes_reply(Own_, root, nullptr));
+    const bool redirected =
+        rootAttributes && (rootAttributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+    const bool changed = running != CheckWindow_ || redirected != Redirected_;
     CheckWindow_ = running;
+    Redirected_ = redirected;
     const std::vector<uint32_t> atoms = Values(supportedReply, XCB_ATOM_ATOM);
     SupportedAtoms_.assign(atoms.begin(), atoms.end());
     std::sort(SupportedAtoms_.begin(), SupportedAtoms_.end());
@@ -143,7 +152,9 @@ void TSession::ReadWindowManager() {
 }
 
 bool TSession::Supported(TAtom atom) const {
-    return WindowManagerRunning() && std::binary_search(SupportedAtoms_.begin(), SupportedAtoms_.end(), Atom(atom));
+    // What a window manager that names no check window supports cannot be read:
+    // a list on the root may be one that an earlier window manager left behind.
+    return CheckWindow_ != XCB_NONE && std::binary_search(SupportedAtoms_.begin(), SupportedAtoms_.end(), Atom(atom));
 }
 
 void TSession::Watch(xcb_window_t window) {
@@ -162,10 +173,6 @@ void TSession::SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 
     xcb_send_event(Own_, 0, Root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(Own_);
-}
-
-bool TSession::WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline) {
-    return WaitForPropertyChange(window, Atom(property), deadline);
 }
 
 bool TSession::WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline) {
@@ -276,9 +283,14 @@ void TSession::Handle(xcb_generic_event_t* event) {
         case XCB_DESTROY_NOTIFY:
             if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == CheckWindow_) ReadWindowManager();
             break;
-        case XCB_REPARENT_NOTIFY:
-            emit FrameMayHaveChanged(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            // Only a window manager reparents the program's windows; one without
+            // a check window is heard of no other way.
+            if (!WindowManagerRunning() && reparent->parent != Root_) ReadWindowManager();
+            emit FrameMayHaveChanged(reparent->window);
             break;
+        }
         case XCB_CONFIGURE_NOTIFY:
             emit FrameMayHaveChanged(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
             break;

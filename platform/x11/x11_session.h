@@ -57,9 +57,10 @@ public:
     xcb_window_t Root() const { return Root_; }
     xcb_atom_t Atom(TAtom atom) const { return Atoms_[static_cast<std::size_t>(atom)]; }
 
-    // A window manager runs: the root names a check window that names itself.
-    bool WindowManagerRunning() const { return CheckWindow_ != XCB_NONE; }
-    // The running window manager lists atom in _NET_SUPPORTED.
+    // A window manager runs: the root names a check window that names itself,
+    // or a client redirects the root's substructure, as only a window manager does.
+    bool WindowManagerRunning() const { return CheckWindow_ != XCB_NONE || Redirected_; }
+    // The running window manager names itself and lists atom in _NET_SUPPORTED.
     bool Supported(TAtom atom) const;
 
     // Starts reporting the window's property changes and its reparenting (FrameMayHaveChanged).
@@ -67,8 +68,6 @@ public:
     // Sends a client message about window to the root, as the window manager expects
     // them, after the session's own earlier requests (a Watch, say).
     void SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data = {});
-    // Waits on the session's own queue until window's property changes, or the deadline passes.
-    bool WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline);
     // _NET_FRAME_EXTENTS as left, top, right, bottom; none where it is not set.
     std::optional<QMargins> FrameExtents(xcb_window_t window);
     // The X server's time now, read from a property change on a window of the
@@ -96,6 +95,7 @@ private:
     void ReadWindowManager();
     void ReadEvents();
     void Handle(xcb_generic_event_t* event);
+    // Waits on the session's own queue until window's property changes, or the deadline passes.
     bool WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline);
     void QueueEvents();
     void WatchPointerPresses();
@@ -107,6 +107,7 @@ private:
     xcb_window_t Root_ = XCB_NONE;
     std::array<xcb_atom_t, static_cast<std::size_t>(TAtom::Count)> Atoms_{};
     xcb_window_t CheckWindow_ = XCB_NONE;
+    bool Redirected_ = false;  // some client redirects the root's substructure
     xcb_window_t TimeWindow_ = XCB_NONE;  // a window of the session's own, never mapped
     std::vector<xcb_atom_t> SupportedAtoms_;
     std::deque<TReply<xcb_generic_event_t>> Pending_;

@@ -120,6 +120,8 @@ WINDOW_MANAGERS = {
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
+    "fvwm": ["fvwm"],
+    "ctwm": ["ctwm"],
 }
 
 
