@@ -76,7 +76,7 @@ std::optional<QMargins> MeasuredFrame(TSession* session, xcb_window_t id, bool e
 std::optional<QMargins> KnownFrame(Qt::WindowFlags nativeFlags) {
     TSession* session = TSession::Get();
     if (!session) return std::nullopt;
-    if (!session->WindowManagerRunning()) return QMargins();
+    if (!session->FramesWindows()) return QMargins();
     TFrames& frames = Frames(session);
     const int kind = Kind(nativeFlags);
     if (const auto known = frames.Known.find(kind); known != frames.Known.end()) return known->second;
@@ -115,7 +115,7 @@ void LearnFrameAhead(Qt::WindowFlags nativeFlags, QSize fixedSize) {
 
 void WhenFramed(QWindow* window, QObject* context, std::function<void(QMargins frame)> framed) {
     TSession* session = TSession::Get();
-    if (!session || !session->WindowManagerRunning()) return;
+    if (!session || !session->FramesWindows()) return;
     const xcb_window_t id = Id(window);
     session->Watch(id);
     // KWin and fvwm set _NET_FRAME_EXTENTS once they have framed the window;

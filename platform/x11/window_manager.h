@@ -15,8 +15,10 @@ namespace lintaro::platform::x11 {
 // first showing does not pay for it. Does nothing off X11.
 void StartSession();
 
-// Whether the program runs on X11 and, there, whether a window manager runs:
-// without one nothing activates a window but the program.
+// Whether the program runs on X11 and, there, whether a window manager runs
+// that names itself: without one nothing activates a window but the program
+// (twm, which names no check window and keeps no active window, only frames
+// the windows: frames.h).
 enum class TWindowManager { NotX11, Absent, Running };
 TWindowManager WindowManager();
 

@@ -134,9 +134,8 @@ void TSession::ReadWindowManager() {
             XCB_ATOM_WINDOW);
         if (self == named) running = named[0];
     }
-    // twm names no check window, yet frames every window: a window manager is
-    // the one client that may redirect the root's substructure, and the root's
-    // attributes show that some client does.
+    // Only one client may redirect the root's substructure, the window manager;
+    // the root's attributes show whether one does.
     const TReply<xcb_get_window_attributes_reply_t> rootAttributes(
         xcb_get_window_attributes_reply(Own_, root, nullptr));
     const bool redirected =
@@ -152,9 +151,7 @@ void TSession::ReadWindowManager() {
 }
 
 bool TSession::Supported(TAtom atom) const {
-    // What a window manager that names no check window supports cannot be read:
-    // a list on the root may be one that an earlier window manager left behind.
-    return CheckWindow_ != XCB_NONE && std::binary_search(SupportedAtoms_.begin(), SupportedAtoms_.end(), Atom(atom));
+    return WindowManagerRunning() && std::binary_search(SupportedAtoms_.begin(), SupportedAtoms_.end(), Atom(atom));
 }
 
 void TSession::Watch(xcb_window_t window) {
@@ -287,7 +284,7 @@ void TSession::Handle(xcb_generic_event_t* event) {
             const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
             // Only a window manager reparents the program's windows; one without
             // a check window is heard of no other way.
-            if (!WindowManagerRunning() && reparent->parent != Root_) ReadWindowManager();
+            if (!FramesWindows() && reparent->parent != Root_) ReadWindowManager();
             emit FrameMayHaveChanged(reparent->window);
             break;
         }

@@ -57,10 +57,13 @@ public:
     xcb_window_t Root() const { return Root_; }
     xcb_atom_t Atom(TAtom atom) const { return Atoms_[static_cast<std::size_t>(atom)]; }
 
-    // A window manager runs: the root names a check window that names itself,
-    // or a client redirects the root's substructure, as only a window manager does.
-    bool WindowManagerRunning() const { return CheckWindow_ != XCB_NONE || Redirected_; }
-    // The running window manager names itself and lists atom in _NET_SUPPORTED.
+    // A window manager runs: the root names a check window that names itself.
+    bool WindowManagerRunning() const { return CheckWindow_ != XCB_NONE; }
+    // A window manager frames the windows: one runs, or a client redirects the
+    // root's substructure, as only a window manager does (twm names no check
+    // window, yet reparents every window into a frame).
+    bool FramesWindows() const { return WindowManagerRunning() || Redirected_; }
+    // The running window manager lists atom in _NET_SUPPORTED.
     bool Supported(TAtom atom) const;
 
     // Starts reporting the window's property changes and its reparenting (FrameMayHaveChanged).
