@@ -5,9 +5,8 @@
 #   (defaults: build/test, 10, the program and the content floor)
 # Each round starts a fresh Xvfb with each window manager and runs every program
 # once, in alternating order from round to round. The time is from just before
-# the process starts to the X server's MapNotify of the first new child of the
-# root (the window manager's frame around the program's first window), read on
-# a connection of the bench's own. Prints the median with the spread per window
+# the process starts to the X server's MapNotify of the window manager's frame
+# around the program's first window, read on a connection of the bench's own. Prints the median with the spread per window
 # manager and program, and each program's median over the last program's (the floor's).
 set -euo pipefail
 build=${1:-build/test}
@@ -28,6 +27,7 @@ import x_session
 from Xlib import X, display
 
 WINDOW_MANAGERS = ["openbox", "fluxbox"]
+ID_MASK = 0x1FFFFF  # the part of a resource id that a client chooses, on Xvfb
 
 
 def session(window_manager):
@@ -52,7 +52,11 @@ def time_to_map(program, env):
     x = display.Display(env["DISPLAY"])
     root = x.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
-    before = {child.id for child in root.query_tree().children}
+    # Window ids carry their client's base: a window reparented out of the root whose
+    # base no window there had is the program's, in a frame of the window manager's
+    # own (fluxbox maps windows of its own after naming itself).
+    present = {child.id & ~ID_MASK for child in root.query_tree().children}
+    frames = set()
     x.sync()
     started = time.monotonic()
     process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -61,7 +65,9 @@ def time_to_map(program, env):
         while time.monotonic() < deadline:
             while x.pending_events():
                 event = x.next_event()
-                if event.type == X.MapNotify and event.event.id == root.id and event.window.id not in before:
+                if event.type == X.ReparentNotify and event.window.id & ~ID_MASK not in present:
+                    frames.add(event.parent.id)
+                elif event.type == X.MapNotify and event.window.id in frames:
                     return (time.monotonic() - started) * 1000
             select.select([x.fileno()], [], [], 0.05)
         raise RuntimeError(f"{program}: no window mapped in 20 s")

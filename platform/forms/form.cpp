@@ -187,8 +187,14 @@ void TForm::PlaceAtFirstShow() {
     ApplyNativeWindowType(modal);
     const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
     // Qt's logical geometry rounds at a fractional scale: the native window
-    // goes to the exact pixel.
-    if (QPointF(geometry().topLeft()) * Scale() != QPointF(inner)) x11::MoveInner(windowHandle(), inner);
+    // goes to the exact pixel. A form created before it was placed (a modal
+    // one) passes its geometry to its native window when shown, which undid
+    // the move (measured at scale 2 without a window manager: the code table
+    // 1 px high): the native window is given it first.
+    if (QPointF(geometry().topLeft()) * Scale() != QPointF(inner)) {
+        windowHandle()->setGeometry(geometry());
+        x11::MoveInner(windowHandle(), inner);
+    }
     x11::WhenFramed(windowHandle(), this, [this](const QMargins& told) { PlaceAfterFraming(told); });
 }
 
