@@ -62,6 +62,9 @@ COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 # normal window; fvwm lists minimise among a lesson's allowed actions although its Motif
 # function hints leave minimise out.
 MINIMISES_ANY_LESSON = {"openbox", "kwin", "fvwm"}
+# fvwm lists maximising (both ways) among every window's actions whatever its size hints and
+# Motif functions ask; it keeps a fixed-size window's size and moves it to the top-left.
+MAXIMISES_ANY_WINDOW = {"fvwm"}
 # twm speaks no EWMH: it names no check window and keeps no client list and no active
 # window, and has no task bar; it frames every window, and Alt+F4 reaches the program.
 NO_EWMH = {name for name in x_session.WINDOW_MANAGERS if not x_session.NAMES_ITSELF(name)}
@@ -996,7 +999,9 @@ class RealDesktopTest(unittest.TestCase):
                                          border | title | menu | (minimise_button if main else 0), 0, 0])
                 # A window manager may give a window without one an icon of its own (openbox does).
                 self.assertEqual(icon == program_icon, main, "the program's icon on %s" % name)
-                self.assertFalse({"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & set(actions), actions)
+                self.assertNotIn("RESIZE", actions)
+                maximising = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"} if SETUP in MAXIMISES_ANY_WINDOW else set()
+                self.assertEqual({"MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & set(actions), maximising, actions)
 
     def title_bar_of(self, window):
         """What window's title bar is asked for (its Motif hints and its icon) and the actions
