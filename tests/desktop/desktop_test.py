@@ -1200,11 +1200,13 @@ def tearDownModule():
 
 # Checks that have nothing to check under some set-ups; they are left out of those
 # runs, not skipped, so that a skip is always a fault.
-# ctwm and twm give the keyboard to the window under the pointer (their default
-# configurations set no click-to-focus) and activate no window when another closes: a
-# pointer put over a window before a closing key takes that key, and the keyboard follows
-# the pointer after a closing.
-FOCUS_FOLLOWS_POINTER = {"ctwm", "twm"}
+# fvwm, ctwm and twm give the keyboard to the window the pointer enters (fvwm's default
+# configuration asks for sloppy focus, ctwm's and twm's for no click-to-focus): a pointer
+# put over a window before a closing key takes that key.
+FOCUS_FOLLOWS_POINTER = {"fvwm", "ctwm", "twm"}
+# When the active window closes, ctwm gives the keyboard to whatever window the pointer is
+# over, which it does not call active (_NET_ACTIVE_WINDOW names none).
+ACTIVATES_NONE_AFTER_A_CLOSING = {"ctwm"}
 # A task bar to activate or bring back a window from: none without a window manager, nor
 # under twm.
 TASK_BAR = lambda setup: setup != "none" and setup not in NO_EWMH
@@ -1222,7 +1224,7 @@ APPLIES = {
     "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys":
         lambda setup: setup not in FOCUS_FOLLOWS_POINTER,
     "test_closing_a_lesson_grades_it_and_closing_the_main_window_ends_the_program":
-        lambda setup: setup not in FOCUS_FOLLOWS_POINTER,
+        lambda setup: setup not in ACTIVATES_NONE_AFTER_A_CLOSING,
 }
 
 
