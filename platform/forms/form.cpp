@@ -67,6 +67,13 @@ bool IsAltF4(const QKeyEvent* event) {
 
 TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
     KeepTheKeyboardAcrossWindowManagers();
+    // The frame of the kind a form is created as (the main window's) is asked
+    // for before the first form builds its controls: the window manager answers
+    // meanwhile (openbox took 1-3 ms), and the main window's first showing
+    // finds it known. A fixed-size window of the kind gets that frame at any
+    // size. (Not before the first form: Qt names every window's class after
+    // the application's name as it was when the first window was created.)
+    x11::LearnFrameAhead(NativeFlags(false), size());
     setObjectName(name);
     ClientSize_ = QSize(0, 0);
     Client_ = new QWidget(this);

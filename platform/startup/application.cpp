@@ -7,8 +7,6 @@
 #include "platform/accessibility/accessibility.h"
 #include "platform/controls/classic_style.h"
 #include "platform/controls/graphics.h"
-#include "platform/forms/form.h"
-#include "platform/x11/frames.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -64,9 +62,6 @@ void TApplication::AdoptForm(TForm* form, QWidget* window) {
     if (!MainForm_) {
         MainForm_ = form;
         MainWindow_ = window;
-        // The main window's frame is asked for while the other forms are
-        // created: its first showing then finds the answer given.
-        x11::LearnFrameAhead(form->NativeFlags(false), form->size());
     }
 }
 
