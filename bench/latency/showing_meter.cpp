@@ -38,6 +38,8 @@ bool TShowingMeter::nativeEventFilter(const QByteArray& type, void* message, qin
     std::int64_t arrival = 0;
     if (Trigger_ == TTrigger::ButtonRelease && latency::IsButtonRelease(event))
         arrival = latency::LastButtonReleaseArrival();
+    else if (Trigger_ == TTrigger::KeyRelease && latency::IsKeyRelease(event))
+        arrival = latency::LastKeyReleaseArrival();
     else if (Trigger_ == TTrigger::DeleteWindow && latency::IsDeleteWindow(event))
         arrival = latency::LastDeleteWindowArrival();
     if (arrival <= ArmedNs_) return false;

@@ -22,7 +22,7 @@
 // dispatch to the frame, and the time spent inside them.
 class TShowingMeter : public QObject, public QAbstractNativeEventFilter {
 public:
-    enum class TTrigger { ButtonRelease, DeleteWindow };
+    enum class TTrigger { ButtonRelease, KeyRelease, DeleteWindow };
 
     TShowingMeter();
     ~TShowingMeter() override;

@@ -31,13 +31,15 @@ struct TReplyWaits {
 };
 TReplyWaits ReplyWaitsSoFar();  // on the watched connection, since the process started
 
-// Arrival of the last release of a pointer button (a core event, or XInput 2's
-// as Qt takes them), and of the last WM_DELETE_WINDOW client message.
+// Arrival of the last release of a pointer button or of a key (a core event,
+// or XInput 2's as Qt takes them), and of the last WM_DELETE_WINDOW client message.
 void SetDeleteWindowAtom(xcb_atom_t atom);
 void SetInputExtension(int majorOpcode);
 bool IsButtonRelease(const xcb_generic_event_t* event);
+bool IsKeyRelease(const xcb_generic_event_t* event);
 bool IsDeleteWindow(const xcb_generic_event_t* event);
 std::int64_t LastButtonReleaseArrival();
+std::int64_t LastKeyReleaseArrival();
 std::int64_t LastDeleteWindowArrival();
 
 // The longest slice of work on the GUI thread since WatchSlices: the time
