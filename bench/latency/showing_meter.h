@@ -48,7 +48,7 @@ protected:
 private:
     enum class TState { Idle, WaitingForTrigger, WaitingForFrame };
     void Expect();
-    void Finish(std::int64_t sentNs);
+    void Finish(std::int64_t sentNs, latency::TReplyWaits waits);
     TState State_ = TState::Idle;
     int Arms_ = 0;
     QString Label_;

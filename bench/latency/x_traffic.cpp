@@ -1,6 +1,7 @@
 #include "x_traffic.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 #include <xcb/shm.h>
 
@@ -102,9 +103,25 @@ xcb_generic_event_t* Noted(xcb_connection_t* connection, xcb_generic_event_t* ev
     return event;
 }
 
+std::atomic<bool> Tracing{false};
+
+bool TraceWanted() {
+    static const bool wanted = std::getenv("LATENCY_TRACE_WAITS") != nullptr;
+    return wanted;
+}
+
+void Trace() {
+    if (!TraceWanted() || !Tracing.load()) return;
+    void* frames[12];
+    const int depth = backtrace(frames, 12);
+    std::fprintf(stderr, "reply wait:\n");
+    backtrace_symbols_fd(frames + 2, depth - 2, 2);
+}
+
 template <class TCall>
 auto TimedWait(xcb_connection_t* connection, TCall call) {
     if (!IsWatched(connection)) return call();
+    Trace();
     const std::int64_t start = NowNs();
     const TInsideXcb inside;
     auto result = call();
@@ -135,6 +152,10 @@ void WatchSlices() {
 
 double LongestSliceMs() {
     return double(LongestSlice.load()) / 1e6;
+}
+
+void TraceWaits(bool on) {
+    if (TraceWanted() && Tracing.exchange(on) != on) std::fprintf(stderr, "-- tracing %s\n", on ? "on" : "off");
 }
 
 TReplyWaits ReplyWaitsSoFar() {

@@ -30,6 +30,10 @@ struct TReplyWaits {
     std::int64_t InsideNs = 0;
 };
 TReplyWaits ReplyWaitsSoFar();  // on the watched connection, since the process started
+// With LATENCY_TRACE_WAITS set in the environment, each reply wait between
+// TraceWaits(true) and TraceWaits(false) writes its caller's stack to stderr:
+// which of Qt's calls wait, at what point of a showing.
+void TraceWaits(bool on);
 
 // Arrival of the last release of a pointer button or of a key (a core event,
 // or XInput 2's as Qt takes them), and of the last WM_DELETE_WINDOW client message.
