@@ -17,6 +17,7 @@
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
 #include "platform/forms/main_menu.h"
+#include "platform/x11/title_bar.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -100,6 +101,9 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // reply from the X server).
     const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
     if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
+    // A dialog frame shows no icon.
+    const bool minimise = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    x11::SetTitleBarItems(windowHandle(), minimise, windowType() != Qt::Dialog);
 }
 
 Qt::WindowFlags TForm::NativeFlags(bool modal) const {
@@ -153,7 +157,8 @@ TRuleAreas TForm::RuleAreas(qreal scale) const {
     }
     if (const QWidget* active = QApplication::activeWindow(); active && active != this)
         monitors.ActiveFrame = active->frameGeometry();
-    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt};
+    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt, {}};
+    for (const TArea& monitor : MonitorAreas(monitors)) areas.Monitors.push_back(Scaled(monitor, scale));
     const TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (main && main != this) {
         // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.

@@ -189,3 +189,31 @@ def stop(process):
     except subprocess.TimeoutExpired:
         send(signal.SIGKILL)
         process.wait()
+
+
+class Started:
+    """The processes a test starts: each in a session of its own, so that
+    stopping it stops what it started (a bus, a helper) and a helper that
+    signals its process group reaches nothing else; its output thrown away
+    unless asked for; stopped newest first."""
+
+    def __init__(self, env=None):
+        self.env = env
+        self.processes = []
+
+    def __call__(self, argv, env=None, **options):
+        options.setdefault("stdout", subprocess.DEVNULL)
+        options.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=env or self.env, start_new_session=True, **options)
+        self.processes.append(process)
+        return process
+
+    def adopt(self, process):
+        """A process started elsewhere (a watched program), stopped with the rest."""
+        self.processes.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.processes):
+            stop(process)
+        self.processes.clear()
