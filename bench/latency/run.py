@@ -159,6 +159,12 @@ def report(setup, samples, slices, typed, failures, elapsed):
         row(label, bare=BARE[-1] if label.startswith("plain window") else None)
     for label in dict.fromkeys(BARE):
         row(label)
+    report_details(slices, typed, column)
+    if failures:
+        print(f"{len(failures)} failed rounds were run again: {failures}")
+
+
+def report_details(slices, typed, column):
     closes = column(CLOSE)
     print(f"{CLOSE} (four a round): median {quartiles(closes)} ms, max {max(closes):.1f},"
           f" over {CLOSE_MS:.0f} ms: {over(closes, CLOSE_MS)}; round trips {statistics.median(column(CLOSE, 'waits')):.0f}")
@@ -181,8 +187,6 @@ def report(setup, samples, slices, typed, failures, elapsed):
     print("Longest slice of work on the GUI thread (between two polls of its event loop) in the first second after"
           " the main window's first frame, before any input: " + ", ".join(
               f"{name} median {statistics.median(values):.2f} ms, max {max(values):.2f}" for name, values in slices.items()))
-    if failures:
-        print(f"{len(failures)} failed rounds were run again: {failures}")
 
 
 print(f"Showing latency on Xvfb 1280x1024 under {', '.join(setups)}: from the input event's arrival in the process")
