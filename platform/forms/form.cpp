@@ -140,7 +140,19 @@ bool TForm::event(QEvent* event) {
         ReportShown(this);
         return handled;
     }
+    if (event->type() == QEvent::WindowStateChange) KeepFromMinimising();
     return QWidget::event(event);
+}
+
+void TForm::KeepFromMinimising() {
+    // openbox and KWin offer to minimise every window, whatever its hints ask
+    // (measured); a window without a minimise button, once minimised, would
+    // have no task-bar entry to come back from. It is shown again as soon as
+    // the loop is back, after Qt has taken in the new state.
+    if (!isMinimized() || windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible() && isMinimized()) showNormal();
+    }, Qt::QueuedConnection);
 }
 
 QPoint TForm::FirstShowPosition(QSize outerSize) const {

@@ -81,6 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void KeepFromMinimising();
     void PlaceAtFirstShow();
     void PlaceInDevicePixels(const QMargins& frame);
     void PlaceAfterFraming(const QMargins& frame);

@@ -997,6 +997,9 @@ class RealDesktopTest(unittest.TestCase):
             offered = self.desktop.atom("_NET_WM_ACTION_MINIMIZE") in allowed
             self.assertEqual(offered, SETUP in MINIMISES_ANY_LESSON,
                              "minimising offered on a lesson: %s" % offered)
+        if SETUP in MINIMISES_ANY_LESSON:
+            with self.subTest("a lesson minimised all the same comes back at once"):
+                self.assert_comes_back_from_minimising(lesson)
         with self.subTest("the main window minimised and brought back from the task bar"):
             self.desktop.minimise(self.main)
             self.desktop.wait_for(lambda: self.desktop.wm_state(self.main) == 3, "the main window minimised")
@@ -1005,6 +1008,27 @@ class RealDesktopTest(unittest.TestCase):
             self.desktop.wait_for(lambda: self.desktop.wm_state(lesson) == 1, "the lesson shown again")
             self.desktop.activate(lesson)
             self.desktop.wait_active(LESSONS[0])
+        if SETUP in MINIMISES_ANY_LESSON:
+            with self.subTest("the About box minimised all the same comes back at once"):
+                self.desktop.close_active()
+                self.desktop.wait_active(MAIN)
+                self.assert_comes_back_from_minimising(self.open_about())
+
+    def assert_comes_back_from_minimising(self, window):
+        """Asks the window manager to minimise window, as its title bar does, sees it minimised
+        (the window manager unmaps it or its frame; KWin leaves the window itself mapped) and
+        waits until it is shown again."""
+        window.change_attributes(event_mask=X.StructureNotifyMask)
+        hidden = {window.id, self.desktop.frame_of(window).id}
+        first = len(self.desktop.events)
+        self.desktop.minimise(window)
+
+        def unmapped():
+            return any(isinstance(event, xevent.UnmapNotify) and event.window.id in hidden
+                       for event in self.desktop.events[first:])
+        self.desktop.wait_for(unmapped, "the window minimised")
+        self.desktop.wait_for(lambda: self.desktop.wm_state(window) == 1 and
+                              window.get_attributes().map_state == X.IsViewable, "the window shown again")
 
     def test_qt_hears_no_command_line_options(self):
         # Were they passed on, the program would run on the offscreen platform and show nothing here.
