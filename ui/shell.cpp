@@ -84,6 +84,15 @@ void TLintaro::DestroyWindows() {
     Grading = nullptr;
 }
 
+int CreateWindowsAndRun() {
+    int status = 1;
+    Application->RunGuarded([&status] {
+        TLintaro lintaro;
+        status = Application->Run();
+    });
+    return status;
+}
+
 int RunLintaro(int argc, char** argv) {
     platform::DropUnusableScaleFactors();
     platform::RefuseSessionBusAutolaunch();
@@ -101,13 +110,8 @@ int RunLintaro(int argc, char** argv) {
         application = std::make_unique<platform::TApplication>(qtArgumentCount, qtArguments);
     }
     platform::WarnWithoutCyrillicFont();
-    int status = 1;
-    application->RunGuarded([&application, &status] {
-        application->Initialize();
-        TLintaro lintaro;
-        status = application->Run();
-    });
-    return status;
+    if (!application->RunGuarded([&application] { application->Initialize(); })) return 1;
+    return CreateWindowsAndRun();
 }
 
 }  // namespace lintaro::ui

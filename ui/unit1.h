@@ -69,6 +69,8 @@ public:
 
 private:
     class TBoardView;
+    void BuildMenu();
+    void BuildControls(QWidget* client);
     void OpenLesson(int number);
     std::unique_ptr<TBoardView> BoardView_;
 };

@@ -2,11 +2,10 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <cstdio>
 
 #include "platform/accessibility/accessible_factory.h"
 #include "platform/accessibility/bridge_watch.h"
-#include "platform/accessibility/session_bus_probe.h"
+#include "platform/accessibility/late_session_bus.h"
 #include "platform/forms/form.h"
 
 namespace lintaro::platform {
@@ -23,21 +22,16 @@ void ReportFormFocus(QObject* now) {
     }
 }
 
-
 }  // namespace
 
 void InstallAccessibility() {
-    if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") && !SessionBusAnswersSoon()) {
-        std::fprintf(stderr, "Lintaro: the session bus (%s) does not answer; screen readers cannot reach the program\n",
-                     qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
     // Qt 6.4 reads org.a11y.Status once, at start-up, and never hears it change:
     // a screen reader started after the program (which sets ScreenReaderEnabled)
     // never found it. The program joins the accessibility bus wherever the
     // desktop has one, as other toolkits' programs do.
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    BuildBridgeWithoutWaiting();
     WatchBridgeActivation();
     QAccessible::installFactory(AccessibleFor);
     QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, ReportFormFocus);

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace lintaro::platform {
 namespace {
@@ -39,9 +41,44 @@ std::string SessionBusSocket() {
     return {};
 }
 
-// Asks the bus at socket the first line of D-Bus's authentication. Returns
-// once the bus answers (OK or REJECTED alike) or the connection fails: either
-// way, Qt's own connection will not wait.
+// D-Bus's Hello call, the first of every connection, marshalled as libdbus
+// marshals it (little-endian, serial 1, no body).
+std::string HelloCall() {
+    std::string message("l\x01\x00\x01", 4);  // method call, no flags, protocol 1
+    const auto align = [&message](std::size_t to) { message.resize((message.size() + to - 1) / to * to, '\0'); };
+    const auto number = [&message](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) message += char(value >> shift);
+    };
+    const auto field = [&](char code, char type, const std::string& value) {
+        align(8);
+        message += {code, '\x01', type, '\0'};
+        number(std::uint32_t(value.size()));
+        message += value;
+        message += '\0';
+    };
+    number(0);  // body length
+    number(1);  // serial
+    const std::size_t fieldsAt = message.size();
+    number(0);  // the header fields' length, filled in below
+    field(1, 'o', "/org/freedesktop/DBus");
+    field(2, 's', "org.freedesktop.DBus");
+    field(3, 's', "Hello");
+    field(6, 's', "org.freedesktop.DBus");
+    const auto fields = std::uint32_t(message.size() - fieldsAt - 4);
+    for (int i = 0; i < 4; ++i) message[fieldsAt + i] = char(fields >> (8 * i));
+    align(8);
+    return message;
+}
+
+bool SendAll(int fd, const std::string& data) {
+    return ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
+}
+
+// Asks the bus at socket what Qt's connection will ask first: D-Bus's
+// authentication and, once that is accepted, the Hello call. Returns once the
+// bus has answered both, or refused (Qt's connection then fails at once), or
+// the connection fails. A bus that took the authentication and never answered
+// Hello held the program's window for 25 s, libdbus's bound on that call.
 void AskBus(const std::string& socketName) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
@@ -49,11 +86,13 @@ void AskBus(const std::string& socketName) {
     where.sun_family = AF_UNIX;
     const size_t length = std::min(socketName.size(), sizeof(where.sun_path));
     std::memcpy(where.sun_path, socketName.data(), length);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), socklen_t(offsetof(sockaddr_un, sun_path) + length)) == 0) {
-        std::string request(1, '\0');
-        request += "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex().toStdString() + "\r\n";
-        char reply = 0;
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) ::recv(fd, &reply, 1, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), socklen_t(offsetof(sockaddr_un, sun_path) + length)) == 0 &&
+        SendAll(fd, std::string(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex().toStdString() +
+                        "\r\n")) {
+        std::string line;
+        char next = 0;
+        while (line.size() < 512 && ::recv(fd, &next, 1, 0) == 1 && next != '\n') line += next;
+        if (line.starts_with("OK ") && SendAll(fd, "BEGIN\r\n" + HelloCall())) ::recv(fd, &next, 1, 0);
     }
     ::close(fd);
 }
@@ -64,26 +103,34 @@ void AskBus(const std::string& socketName) {
 // for ever before its first window: Qt's first call for the session bus (the
 // accessibility bridge's, made by the first widget) waits in dbus_bus_register
 // with no time limit. The bus is asked off this thread first; one that has not
-// answered within a bound is left alone, and the program runs without it.
+// answered within a bound is left alone, and the program runs without it
+// until it answers.
 constexpr std::chrono::milliseconds SessionBusBound{300};
 
-bool SessionBusAnswersSoon() {
+bool SessionBusAnswersSoon(std::function<void()> answerLate) {
     const std::string socketName = SessionBusSocket();
     if (socketName.empty()) return true;  // no Unix socket to ask: Qt finds out itself
     struct TAnswer {
         std::mutex Lock;
         std::condition_variable Given;
         bool Answered = false;
+        bool Late = false;  // the bound passed first
     };
     auto answer = std::make_shared<TAnswer>();
-    std::thread([answer, socketName] {
+    std::thread([answer, socketName, answerLate = std::move(answerLate)] {
         AskBus(socketName);
-        const std::lock_guard lock(answer->Lock);
-        answer->Answered = true;
-        answer->Given.notify_all();
+        {
+            const std::lock_guard lock(answer->Lock);
+            answer->Answered = true;
+            answer->Given.notify_all();
+            if (!answer->Late) return;
+        }
+        answerLate();
     }).detach();
     std::unique_lock lock(answer->Lock);
-    return answer->Given.wait_for(lock, SessionBusBound, [&] { return answer->Answered; });
+    if (answer->Given.wait_for(lock, SessionBusBound, [&] { return answer->Answered; })) return true;
+    answer->Late = true;
+    return false;
 }
 
 }  // namespace lintaro::platform

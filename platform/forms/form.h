@@ -58,7 +58,8 @@ public:
     // order, one per BuildNextSlice, and all that remain at the first showing
     // or when a deferred control (TBuilt) is first reached.
     void BuildInSlices(std::vector<std::function<void()>> slices);
-    // Runs the next deferred slice; false when none was left.
+    // Runs the next deferred slice; false when none ran: none was left, one
+    // is running, or a window of the program could not be built.
     bool BuildNextSlice();
     bool HasSlicesLeft() const { return NextSlice_ < Slices_.size(); }
     // Runs every deferred slice left. Reaching a control builds it already;

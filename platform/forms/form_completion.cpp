@@ -9,6 +9,7 @@
 
 #include "platform/controls/rtf_label.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_owner.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -50,6 +51,12 @@ private:
     }
 
     void BuildSlice() {
+        // A window that could not be built ends the program: nothing is left
+        // to prepare, and the forms refuse to build any further.
+        if (FormOwner && FormOwner->CreationFailed()) {
+            deleteLater();
+            return;
+        }
         // The frames first: a window's first showing places it by its frame.
         if (!Kinds_.empty()) {
             LearnFrames();

@@ -38,7 +38,9 @@ int MovedInto(int start, int size, int least, int length) {
 }
 
 QPoint OntoAMonitor(QPoint position, QSize outer, const std::vector<TArea>& monitors) {
-    const QRect window(position, outer);
+    const std::optional<QRect> placed = RectOf({position.x(), position.y(), outer.width(), outer.height()});
+    if (!placed) return position;  // beyond any real desktop: the rule stands
+    const QRect window = *placed;
     QRegion shown;
     std::vector<QRect> screens;
     for (const TArea& monitor : monitors) {

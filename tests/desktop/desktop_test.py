@@ -66,7 +66,7 @@ MINIMISES_ANY_LESSON = {"openbox", "kwin"}
 class Desktop:
     """A display of its own with the set-up's window manager (or compositor)."""
 
-    def __init__(self, setup):
+    def __init__(self, setup, monitors=None):
         self.started = x_session.Started()
         self.events = []
         self.program = None  # the program under test, once started
@@ -81,6 +81,8 @@ class Desktop:
         self.managed = setup != "none"
         if setup in WAYLAND:
             self.start_wayland_compositor()
+        elif monitors:
+            self.env["DISPLAY"] = x_session.start_x_with_monitors(self.start, self.runtime.name, monitors)
         else:
             self.env["DISPLAY"] = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
         self.x = display.Display(self.env["DISPLAY"])
@@ -1049,6 +1051,101 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.screenshot("scale2")
 
 
+# The several-monitor layouts: each monitor as (x, y, width, height), the primary one first.
+LAYOUTS = {
+    "side by side": [(0, 0, 1280, 1024), (1280, 0, 1024, 768)],
+    "the primary on the right": [(1024, 0, 1280, 1024), (0, 0, 1024, 768)],
+    "the second above": [(0, 768, 1280, 1024), (0, 0, 1024, 768)],
+    "two alike, the main window across both": [(0, 0, 1280, 1024), (1280, 0, 1280, 1024)],
+    "an L, its corner on no monitor": [(1024, 0, 1280, 1024), (0, 1024, 1024, 768)],
+}
+
+
+def overlap(a, b):
+    width = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    height = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return max(0, width) * max(0, height)
+
+
+def onto_a_monitor(position, outer, monitors):
+    """Where a window the rule put partly on no monitor goes: the least distance onto the
+    monitor that holds most of it (the first such), its top-left first where it is larger;
+    a window fully shown stays (the layouts' monitors do not overlap)."""
+    x, y = position
+    window = (x, y, outer[2], outer[3])
+    if sum(overlap(monitor, window) for monitor in monitors) == outer[2] * outer[3]:
+        return position
+    best = max(monitors, key=lambda monitor: overlap(monitor, window))
+    return (max(best[0], min(x, best[0] + best[2] - outer[2])), max(best[1], min(y, best[1] + best[3] - outer[3])))
+
+
+class SeveralMonitorsTest(RealDesktopTest):
+    """Windows placed by their rules on an X server with two monitors, under openbox: the
+    desktop is the rectangle that holds both; the About box goes on the main window's monitor."""
+
+    def setUp(self):
+        pass
+
+
+    def assert_placed(self, window, rule, what):
+        place = lambda: self.desktop.outer_frame(window)
+        try:
+            self.desktop.wait_for(lambda: place()[:2] == rule(place()), what, timeout=3)
+        except AssertionError:
+            self.fail("%s: outer frame %s, expected at %s" % (what, place(), rule(place())))
+
+    def on_the_desktop(self, outer):
+        desktop = (0, 0, max(x + w for x, y, w, h in self.monitors), max(y + h for x, y, w, h in self.monitors))
+        return onto_a_monitor(centred(desktop, outer), outer, self.monitors)
+
+    def over_the_main_window(self, outer):
+        return onto_a_monitor(centred(self.desktop.outer_frame(self.main), outer), outer, self.monitors)
+
+    def on_the_main_windows_monitor(self, outer):
+        main = self.desktop.outer_frame(self.main)
+        screen = max(self.monitors, key=lambda monitor: overlap(monitor, main))
+        x, y = centred((0, 0) + screen[2:], outer)
+        return onto_a_monitor((screen[0] + x, screen[1] + y), outer, self.monitors)
+
+    def test_each_window_at_its_rules_place_in_every_layout(self):
+        for layout, monitors in LAYOUTS.items():
+            with self.subTest(layout):
+                self.monitors = monitors
+                self.desktop = Desktop("openbox", monitors)
+                try:
+                    # The menu opens by its Russian access key: this X server has no pointer of its
+                    # own, and Qt takes no click from XTest's alone (measured: a click on the menu
+                    # bar opened nothing).
+                    subprocess.run(["setxkbmap", "ru"], env=self.desktop.env, check=True)
+                    self.launch()
+                    self.assert_placed(self.main, self.on_the_desktop, "the main window")
+                    lesson = self.open_lesson(6, 5)  # CHR$
+                    self.assert_placed(lesson, self.on_the_desktop, "the lesson")
+                    self.assert_placed(self.open_code_table(), self.over_the_main_window, "the code table")
+                    self.desktop.close_active()
+                    self.desktop.wait_active(LESSONS[5])
+                    self.desktop.close_active()
+                    self.desktop.wait_active(MAIN)
+                    self.desktop.xdotool("key", "alt+Cyrillic_ef", "Return")
+                    about = self.desktop.window(ABOUT)
+                    self.desktop.wait_active(ABOUT)
+                    self.assert_placed(about, self.on_the_main_windows_monitor, "the About box")
+                finally:
+                    self.program.stop()
+                    self.desktop.close()
+
+
+def load_tests(loader, tests, pattern):
+    """The several-monitor layouts make a set-up of their own; every other set-up runs the rest."""
+    chosen = unittest.TestSuite()
+    for group in tests:
+        for test in getattr(group, "_tests", [group]):
+            if (SETUP == "monitors") == isinstance(test, SeveralMonitorsTest) and (
+                    SETUP != "monitors" or test._testMethodName in SeveralMonitorsTest.__dict__):
+                chosen.addTest(test)
+    return chosen
+
+
 BUS_ADDRESS = None
 _BUS = {}
 
@@ -1098,7 +1195,7 @@ def leave_out_what_does_not_apply(setup):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description="The real program on a desktop of its own under one set-up; "
                                                  "arguments after these go to unittest (-k PATTERN, a test's name).")
-    parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none"}))
+    parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none", "monitors"}))
     parser.add_argument("program")
     parser.add_argument("--screenshots", metavar="DIR", help="where the screenshots are written")
     arguments, rest = parser.parse_known_args()

@@ -333,7 +333,7 @@ class EnvironmentTest(unittest.TestCase):
             run.main_window_size(timeout=10)
             self.assertIsNone(run.process.poll(), run.seen())
             self.assertEqual(run.lines(), ["Lintaro: the session bus (unix:path=%s) does not answer; "
-                                           "screen readers cannot reach the program" % path])
+                                           "screen readers reach the program once it does" % path])
 
     @staticmethod
     def bus_clients(address):

@@ -45,7 +45,7 @@ void TypeText(QWidget* target, const QString& text) {
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
+bool EndsByItself(const std::function<void()>& run, std::chrono::milliseconds limit) {
     bool stopped = false;
     QTimer bound;
     bound.setSingleShot(true);
@@ -54,8 +54,12 @@ bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
         QCoreApplication::exit(1);
     });
     bound.start(limit);
-    platform::Application->Run();
+    run();
     return !stopped;
+}
+
+bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
+    return EndsByItself([] { platform::Application->Run(); }, limit);
 }
 
 }  // namespace lintaro::test
