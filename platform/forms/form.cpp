@@ -290,15 +290,6 @@ void TForm::EnsureBuilt() {
     }
 }
 
-void TForm::PrepareNativeWindow() {
-    // Elsewhere the native window is made only after the form is placed (see PlaceAtFirstShow).
-    if ((windowHandle() && windowHandle()->handle()) || x11::FrameKnowledge() != x11::TFrameKnowledge::Requestable)
-        return;
-    ApplyNativeWindowType(false);
-    OffTaskBarAhead_ = FormOwner && FormOwner->MainForm() != this;
-    if (OffTaskBarAhead_) x11::SkipTaskBar(windowHandle());
-}
-
 void TForm::setVisible(bool visible) {
     if (visible) EnsureBuilt();
     if (visible && FormOwner && FormOwner->CreationFailed()) return;
@@ -307,8 +298,7 @@ void TForm::setVisible(bool visible) {
         if (!Placed_) PlaceAtFirstShow();
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
-        if (FormOwner && FormOwner->MainForm() != this && !std::exchange(OffTaskBarAhead_, false))
-            x11::SkipTaskBar(windowHandle());
+        if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
     const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
     const bool closingModal = !visible && isVisible() && ModalLoop_;

@@ -66,12 +66,6 @@ public:
     // this is for walking a form's children by name before it was shown.
     void EnsureBuilt();
 
-    // Makes the native window ahead, with the type of a showing without modality
-    // and, but for the main form, off the task bar, where the window manager
-    // tells frames before mapping: the first showing then waits on the X server
-    // for neither (each costs Qt a reply). Does nothing once the window exists.
-    void PrepareNativeWindow();
-
     // Builds the controls and places the form by its position rule before its
     // first showing; keeps every form but the main one off the task bar.
     void setVisible(bool visible) override;
@@ -98,7 +92,6 @@ private:
     QSize ClientSize_;
     TPosition Position_ = TPosition::poDesigned;
     bool Placed_ = false;
-    bool OffTaskBarAhead_ = false;  // the state was written ahead, before any mapping
     QEventLoop* ModalLoop_ = nullptr;
     TModalResult ModalResult_ = mrNone;
     QPointer<QWidget> Opener_;  // the window active when the form was last shown modally

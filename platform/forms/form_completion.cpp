@@ -66,7 +66,6 @@ private:
         if (!Unpainted_.empty()) {
             const TUnpainted& next = Unpainted_.front();
             if (next.Control) switch (next.Step) {
-                    case TStep::MakeNative: static_cast<TForm*>(next.Control.data())->PrepareNativeWindow(); break;
                     case TStep::LoadFace: QFontMetricsF(next.Face).boundingRect(next.Text); break;
                     case TStep::LayOut: static_cast<TRTFLabel*>(next.Control.data())->Layout(); break;
                     case TStep::Paint: PaintUnseen(next.Control); break;
@@ -83,11 +82,9 @@ private:
         }
         TForm* form = *pending;
         form->BuildNextSlice();
-        if (!form->HasSlicesLeft()) {
-            Unpainted_.push_back({form, TStep::MakeNative});
+        if (!form->HasSlicesLeft())
             for (QWidget* control : form->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 NoteUnpainted(control);
-        }
         Queue([this] { BuildSlice(); });
     }
 
@@ -124,14 +121,14 @@ private:
     }
 
     std::vector<QPointer<TForm>> Forms_;
-    enum class TStep { MakeNative, LoadFace, LayOut, Paint };
+    enum class TStep { LoadFace, LayOut, Paint };
     struct TUnpainted {
         QPointer<QWidget> Control;
         TStep Step;
         QFont Face = {};  // to load, with the text drawn in it
         QString Text = {};
     };
-    std::deque<TUnpainted> Unpainted_;  // the form built last, then its controls
+    std::deque<TUnpainted> Unpainted_;  // controls of the form built last
     struct TKind {
         Qt::WindowFlags Flags;  // of a native window a form is shown as
         QSize Size;             // of the first form of the kind
