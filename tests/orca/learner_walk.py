@@ -6,7 +6,8 @@ tasks before any box but the first had the focus, answered and graded, the grade
 of K, a LEFT$ lesson answered with quoted strings that are reviewed with
 the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
 lesson whose grade leaves the average as it was, and the other lessons
-closed down to the last, which leaves no button to take the focus. What the
+closed down to the last, which leaves no button to take the focus, and the
+File menu opened and left 50 times, each open checked from outside. What the
 synthesizer is asked to say is compared with the phrases of
 expected_phrases.tsv.
 
@@ -29,6 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
 from desktop_session import DesktopSession  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
+import menu_opens  # noqa: E402
 import waiting  # noqa: E402
 
 # Bounds on waits for what Orca says after a key; they are long because two
@@ -38,9 +40,6 @@ import waiting  # noqa: E402
 TIMEOUT = 40.0
 AWAITED_TIMEOUT = 8.0
 
-# The menu's first item as spoken, and Orca's log line for a menu that hides.
-MENU_ITEM = "О программе троеточие"
-POPUP_HIDDEN = "object:state-changed:showing for [popup menu | ] in [application | Lintaro] (0,"
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 
 
@@ -87,37 +86,13 @@ class Walk:
         for key in keys:
             subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
 
-    def hold(self, modifier, key):
-        subprocess.run(["xdotool", "keydown", modifier, "key", key], env=self.session.env, check=True)
-
     def release(self, modifier):
         subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
 
-    # On two loaded cores with Orca listening, the menu opened with Alt+Ф closes
-    # again now and then (6 of 130 opens in one session), nothing said. An X
-    # trace shows the program itself ungrab and unmap the menu 7 ms after it
-    # mapped, before the Ф key's release and with no X event between; with no
-    # screen reader listening to keys, 0 of 60. (The main window's "activate"
-    # that Orca logs right after the menu shows comes with every open: Qt
-    # reports the main window's state when the menu's grab takes the focus.)
-    # A learner who hears no menu presses the keys again; the walk does when
-    # Orca's log shows the popup hidden.
-    def open_menu(self, step, attempts=3):
-        for _ in range(attempts):
-            logged = self.reader.debug_size()
-            self.hold("alt", "Cyrillic_ef")
-            deadline = time.monotonic() + TIMEOUT
-            while True:
-                heard = self.transcript.text().find(MENU_ITEM, self.cursor) >= 0
-                hidden = POPUP_HIDDEN in self.reader.debug_since(logged)
-                if heard or hidden or time.monotonic() > deadline:
-                    break
-                time.sleep(0.05)
-            self.release("alt")
-            if heard and not hidden:
-                return self.listen(step)
-            print("the menu closed by itself; Alt+Ф again")
-        self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
+    def hold_at_once(self, modifier, key):
+        """Holds modifier down and presses key with no gap between the two presses."""
+        subprocess.run(["xdotool", "keydown", "--delay", "0", modifier, "key", "--delay", "0", key],
+                       env=self.session.env, check=True)
 
     def where_am_i(self, step):
         """Orca's where-am-I (the keypad's Enter); the step's phrases are what it says."""
@@ -250,6 +225,7 @@ def walk(session, reader, program_argv, rows):
     w.listen("orca")
 
     program = reader.start_program(program_argv)
+    popups = menu_opens.PopupWatch(session.env["DISPLAY"])
     w.listen("start")
     w.where_am_i("where am I in the main window")
     # Before any grade the cells are empty boxes, and flat review reads the
@@ -264,7 +240,11 @@ def walk(session, reader, program_argv, rows):
         w.listen("Tab to " + caption)
 
     w.layout("ru")
-    w.open_menu("open the menu")
+    try:
+        opened = menu_opens.open_menu(w, popups, TIMEOUT)
+        popups.still_open(opened, "Return was given")
+    except menu_opens.MenuClosedByItself as closed:
+        w.fail(str(closed), w.cursor)
     w.keys("Return")
     w.listen("open About")
     w.where_am_i("where am I in the About box")
@@ -374,6 +354,10 @@ def walk(session, reader, program_argv, rows):
         w.keys("alt+F4")
         w.listen("close " + lesson)
     w.where_am_i("where am I after the last lesson")
+    # The menu, first opened with no control of the main window left to take
+    # the focus, stays open every time.
+    w.layout("ru")
+    menu_opens.open_many(w, popups, 50, TIMEOUT)
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True

@@ -25,7 +25,9 @@ def start_x_server(start, argv_for, name, timeout=15, attempts=5):
     namespace, which goes with it."""
     for _ in range(attempts):
         number = random.randrange(200, 30000)
-        if os.path.exists("/tmp/.X%d-lock" % number):
+        # A socket file of that number, live or left over, is where clients look first
+        # (python-xlib, libxcb): one left over refused the suite's connection (measured).
+        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
             continue
         read_end, write_end = os.pipe()
         try:
