@@ -100,6 +100,14 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // whose type is right already costs no request (each setFlags waits for a
     // reply from the X server).
     const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // A native window that does not exist yet is made with that type (the
+        // widget keeps its own): a change at showing would cost that reply.
+        const Qt::WindowType own = windowType();
+        overrideWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+        create();
+        overrideWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | own);
+    }
     if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
     // A dialog frame shows no icon.
     const bool minimise = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
@@ -189,7 +197,6 @@ void TForm::PlaceAtFirstShow() {
     switch (x11::FrameKnowledge()) {
         case x11::TFrameKnowledge::NotX11:
             // Qt reports the frame it knows once the window exists (none where it knows none).
-            create();
             ApplyNativeWindowType(modal);
             move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
             return;
@@ -197,14 +204,12 @@ void TForm::PlaceAtFirstShow() {
             // Placed before the native window exists too, for a window manager
             // that is still starting (weston starts it with the first client).
             move(FirstShowPosition(size()));
-            create();
             ApplyNativeWindowType(modal);
             PlaceInDevicePixels(QMargins());
             return;
         case x11::TFrameKnowledge::Requestable:
             // The native window carries its final hints, so that the window
             // manager tells the frame it will draw before anything is mapped.
-            create();
             ApplyNativeWindowType(modal);
             frame = x11::KnownFrame(NativeFlags(modal));
             if (!frame) frame = x11::RequestFrameExtents(windowHandle());
@@ -217,7 +222,6 @@ void TForm::PlaceAtFirstShow() {
             frame = x11::KnownFrame(NativeFlags(modal));
             const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
             move(QPoint(int(inner.x() / Scale()), int(inner.y() / Scale())));
-            create();
             ApplyNativeWindowType(modal);
             break;
         }
@@ -292,7 +296,6 @@ void TForm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
-        create();
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
@@ -334,7 +337,6 @@ void TForm::DisableControl(QWidget* control) {
 
 TModalResult TForm::ShowModal() {
     Opener_ = QApplication::activeWindow();
-    create();
     ApplyNativeWindowType(true);
     // The window manager returns activation to the window this one is transient
     // for: the one that opened it, not always the main form.
