@@ -108,6 +108,14 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // whose type is right already costs no request (each setFlags waits for a
     // reply from the X server).
     const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // A native window that does not exist yet is made with that type (the
+        // widget keeps its own): a change at showing would cost that reply.
+        const Qt::WindowType own = windowType();
+        overrideWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+        create();
+        overrideWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | own);
+    }
     if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
     // A dialog frame shows no icon.
     const bool minimise = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
@@ -195,7 +203,6 @@ void TForm::PlaceAtFirstShow() {
     const bool modal = windowModality() != Qt::NonModal;
     if (x11::WindowManager() == x11::TWindowManager::NotX11) {
         // Qt reports the frame it knows once the window exists (none where it knows none).
-        create();
         ApplyNativeWindowType(modal);
         move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
         return;
@@ -207,7 +214,6 @@ void TForm::PlaceAtFirstShow() {
     // frame 9 px lower than asked (measured; a later move it takes as asked).
     const std::optional<QMargins> frame = x11::KnownFrame(NativeFlags(modal));
     PlaceInnerArea(frame.value_or(QMargins()));
-    create();
     ApplyNativeWindowType(modal);
     const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
     // Qt's logical geometry rounds at a fractional scale: the native window
@@ -290,7 +296,6 @@ void TForm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
-        create();
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
@@ -332,7 +337,6 @@ void TForm::DisableControl(QWidget* control) {
 
 TModalResult TForm::ShowModal() {
     Opener_ = QApplication::activeWindow();
-    create();
     ApplyNativeWindowType(true);
     // The window manager returns activation to the window this one is transient
     // for: the one that opened it, not always the main form.

@@ -83,6 +83,7 @@ private:
     QPoint InnerPositionInDevicePixels(const QMargins& frame) const;
     qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
+    // Makes the native window where it does not exist yet, with the type it is shown as.
     void ApplyNativeWindowType(bool modal);
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;

@@ -96,7 +96,7 @@ class Desktop:
         elif monitors:
             self.env["DISPLAY"] = x_session.start_x_with_monitors(self.start, self.runtime.name, monitors)
         else:
-            self.env["DISPLAY"] = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
+            self.env["DISPLAY"] = x_session.start_xvfb(self.start, SCREEN, "-br", timeout=TIMEOUT)
         self.x = display.Display(self.env["DISPLAY"])
         self.input = timed_input.TimedInput(self.env["DISPLAY"])
         self.root = self.x.screen().root

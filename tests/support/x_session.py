@@ -25,7 +25,9 @@ def start_x_server(start, argv_for, name, timeout=15, attempts=5):
     namespace, which goes with it."""
     for _ in range(attempts):
         number = random.randrange(200, 30000)
-        if os.path.exists("/tmp/.X%d-lock" % number):
+        # A socket file of that number, live or left over, is where clients look first
+        # (python-xlib, libxcb): one left over refused the suite's connection (measured).
+        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
             continue
         read_end, write_end = os.pipe()
         try:
@@ -59,10 +61,13 @@ def read_display_number(read_end, timeout):
 
 
 def start_xvfb(start, screen, *options, timeout=15, attempts=5):
-    """Xvfb with one screen of that size; returns its display name."""
+    """Xvfb with one screen of that size; returns its display name. It never resets:
+    an X server resets when its last client leaves, and one that did so between a
+    probe's connection and a window manager's refused the window manager (measured:
+    openbox "Failed to open the display" 3 times in 160 starts, its connection made)."""
     return start_x_server(start, lambda number, fd: [
         "Xvfb", ":%d" % number, "-displayfd", str(fd), "-screen", "0", "%dx%dx24" % screen,
-        "-nolisten", "tcp", "-nolisten", "unix", "-nolock", *options], "Xvfb", timeout, attempts)
+        "-nolisten", "tcp", "-nolisten", "unix", "-nolock", "-noreset", *options], "Xvfb", timeout, attempts)
 
 
 DUMMY_XORG_CONFIG = """Section "ServerFlags"
@@ -247,22 +252,15 @@ def wait_for_window_manager(env, timeout=10.0, process=None, names_itself=True):
     waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
-# Under heavy load openbox now and then ends at once with status 1 and no
-# message, on a display that is otherwise fine; a second start takes.
-def start_window_manager(name, start, env, attempts=3, timeout=20.0):
+def start_window_manager(name, start, env, timeout=20.0):
     """Starts the window manager of WINDOW_MANAGERS[name] through start(argv) on env's
     display and waits until it has named itself; returns its process."""
     # A GTK window manager would start an accessibility bus of its own and name it on the
     # root window, where Qt looks first: the program's would then not be the suite's.
     quiet = dict(env, NO_AT_BRIDGE="1", GTK_A11Y="none")
-    for attempt in range(attempts):
-        process = start(WINDOW_MANAGERS[name], env=quiet)
-        try:
-            wait_for_window_manager(env, timeout, process=process, names_itself=NAMES_ITSELF(name))
-            return process
-        except WindowManagerExited:
-            if attempt == attempts - 1:
-                raise
+    process = start(WINDOW_MANAGERS[name], env=quiet)
+    wait_for_window_manager(env, timeout, process=process, names_itself=NAMES_ITSELF(name))
+    return process
 
 
 def stop(process):
