@@ -51,9 +51,6 @@ public:
     // The flags of the native window as the form is shown modally or not.
     Qt::WindowFlags NativeFlags(bool modal) const;
 
-    // The outer top-left that Position gives for an outer frame size (exposed for tests).
-    QPoint FirstShowPosition(QSize outerSize) const;
-
     // Defers building the form's controls: the slices run once each, in their
     // order, one per BuildNextSlice, and all that remain at the first showing
     // or when a deferred control (TBuilt) is first reached.
@@ -76,6 +73,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The outer top-left that Position gives for an outer frame size.
+    QPoint FirstShowPosition(QSize outerSize) const;
     void KeepFromMinimising();
     void PlaceAtFirstShow();
     void PlaceInnerArea(const QMargins& frame);
