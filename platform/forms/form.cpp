@@ -17,6 +17,7 @@
 #include "platform/controls/controls.h"
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
+#include "platform/forms/keys_after_close_request.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -65,6 +66,7 @@ bool IsAltF4(const QKeyEvent* event) {
 
 TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
     KeepTheKeyboardAcrossWindowManagers();
+    HoldKeysPressedAfterCloseRequests();
     setObjectName(name);
     ClientSize_ = QSize(0, 0);
     Client_ = new QWidget(this);
@@ -281,23 +283,23 @@ void TForm::setVisible(bool visible) {
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
-    const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
-    const bool closingModal = !visible && isVisible() && ModalLoop_;
-    // The moment a modal form closes, before the window manager hears of it.
-    const quint32 closedAt = closingModal ? x11::ServerTimeNow() : 0;
-    // A click the learner gave after asking to close, which the modal form still blocked.
-    QWindow* clicked = closingModal ? x11::ClickBlockedAfter(x11::LastInputTime()) : nullptr;
+    if (!visible && isVisible())
+        if (QWidget* takingOver = TakingOverFromClosing()) HandActivationOn(takingOver, x11::ServerTimeNow());
     QWidget::setVisible(visible);
+}
+
+QWidget* TForm::TakingOverFromClosing() const {
+    if (ModalLoop_) {
+        // A click the learner gave after asking to close, which the modal form still blocked.
+        QWindow* clicked = x11::ClickBlockedAfter(x11::LastInputTime());
+        QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
+        if (clickedForm && clickedForm->isVisible()) return clickedForm;
+        return Opener_ && Opener_ != this && Opener_->isVisible() ? Opener_.data() : nullptr;
+    }
+    // Any other form that has the keyboard hands it to the main form.
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
-    QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
-    if (clickedForm && clickedForm->isVisible())
-        HandActivationOn(clickedForm, x11::ServerTimeNow());
-    else if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
-        HandActivationOn(Opener_, closedAt);
-    // Without a window manager nothing else activates a window when one hides.
-    else if (handsOnActivation && main && main != this && main->isVisible() &&
-             x11::WindowManager() == x11::TWindowManager::Absent)
-        HandActivationOn(main, x11::ServerTimeNow());
+    if (!main || main == this || !main->isVisible() || windowModality() != Qt::NonModal) return nullptr;
+    return x11::KeyboardWindow() == windowHandle() ? main : nullptr;
 }
 
 void TForm::Show() {

@@ -86,6 +86,8 @@ private:
     qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
     void ApplyNativeWindowType(bool modal);
+    // The window the activation goes to as the visible form closes, if the form has it to hand on.
+    QWidget* TakingOverFromClosing() const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;

@@ -19,6 +19,13 @@ xcb_window_t Id(QWindow* window) {
     return static_cast<xcb_window_t>(window->winId());
 }
 
+// The program's window with the X id, if any.
+QWindow* WindowOf(xcb_window_t id) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && Id(window) == id) return window;
+    return nullptr;
+}
+
 // The frames measured in this run, by window kind: the frame a window manager
 // draws depends on the window's type and decoration hints, which its flags give.
 std::map<int, QMargins>& KnownFrames() {
@@ -91,6 +98,7 @@ public:
     QPointer<QWindow> BlockedClickWindow;
     QPointer<QWindow> BlockingModal;
     quint32 BlockedClickTime = 0;
+    std::map<xcb_window_t, quint32> CloseRequests;  // by window, until it unmaps
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
@@ -117,10 +125,15 @@ public:
                 // A request stamped CurrentTime tells nothing of when the learner asked.
                 if (client->format == 32 && client->type == Session_->Atom(TAtom::WmProtocols) &&
                     client->data.data32[0] == Session_->Atom(TAtom::WmDeleteWindow) &&
-                    client->data.data32[1] != XCB_CURRENT_TIME)
+                    client->data.data32[1] != XCB_CURRENT_TIME) {
                     LastInput = client->data.data32[1];
+                    CloseRequests[client->window] = client->data.data32[1];
+                }
                 break;
             }
+            case XCB_UNMAP_NOTIFY:
+                CloseRequests.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+                break;
             default:
                 break;
         }
@@ -128,12 +141,6 @@ public:
     }
 
 private:
-    static QWindow* WindowOf(xcb_window_t id) {
-        for (QWindow* window : QGuiApplication::allWindows())
-            if (window->handle() && Id(window) == id) return window;
-        return nullptr;
-    }
-
     const TSession* Session_;
 };
 
@@ -310,9 +317,15 @@ void ReturnActivation(QWindow* window, quint32 closedAt) {
     // any input the learner gives after the closing, which window managers let
     // win (mutter let a request stamped later override a click made right
     // after the closing, measured).
-    if (Activate(window, closedAt)) return;
-    window->requestActivate();
-    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+    // While one of the program's windows has the keyboard, the keyboard moves
+    // at once, before the closing window goes: a window manager moves it only
+    // once it has handled the window's going, and until then the X server gives
+    // keys to the window under the pointer. Measured under mutter on two loaded
+    // cores: the window that came back got the focus 14 to 20 ms after the
+    // closing window unmapped, and a key pressed in between reached no window
+    // of the program.
+    if (KeyboardWindow() || WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+    if (!Activate(window, closedAt)) window->requestActivate();
 }
 
 quint32 LastInputTime() {
@@ -324,6 +337,19 @@ QWindow* ClickBlockedAfter(quint32 time) {
     const TInputClock* clock = InputClock();
     if (!clock || !clock->BlockedClickWindow || clock->BlockingModal != QGuiApplication::modalWindow()) return nullptr;
     return clock->BlockedClickTime > time ? clock->BlockedClickWindow.data() : nullptr;
+}
+
+QWindow* KeyboardWindow() {
+    TSession* session = TSession::Get();
+    if (!session) return QGuiApplication::focusWindow();
+    return WindowOf(session->InputFocus());
+}
+
+quint32 CloseRequestedAt(QWindow* window) {
+    const TInputClock* clock = InputClock();
+    if (!clock || !window->handle()) return 0;
+    const auto request = clock->CloseRequests.find(Id(window));
+    return request == clock->CloseRequests.end() ? 0 : request->second;
 }
 
 bool PointerPressedAfter(quint32 time) {
