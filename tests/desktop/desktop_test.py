@@ -76,7 +76,15 @@ class Desktop:
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER",
                                  "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY")}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8")
+        # Configuration and caches of their own too, so that no check meets what an earlier one
+        # left (measured: run alone, with mutter's shader cache still empty, a check failed that
+        # passed after other checks had filled the cache).
+        folders = {name: os.path.join(self.runtime.name, folder)
+                   for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                                        ("XDG_DATA_HOME", "data"))}
+        for folder in folders.values():
+            os.mkdir(folder, 0o700)
+        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8", **folders)
         self.managed = setup != "none"
         if setup in WAYLAND:
             self.start_wayland_compositor()
