@@ -23,5 +23,8 @@ TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-fi
   at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils lintian shellcheck
   xfwm4 kwin-x11 kwin-style-breeze mutter icewm fluxbox xdotool python3-xlib weston xwayland qt6-wayland qt6ct
   libxcb-xtest0-dev libxcb-shm0-dev orca speech-dispatcher locales x11-xkb-utils)
+# The several-monitor layouts run on Xorg with its dummy driver, their monitors set with xrandr
+# (x11-xserver-utils): Xvfb takes a monitor set through RandR and lists none.
+TEST_PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
 # valgrind counts the start-up benchmark's instructions; python3 runs its timing.
 BENCH_PACKAGES=(valgrind python3)

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/lesson_catalog.h"
-#include "platform/startup/application.h"
 #include "platform/controls/controls.h"
+#include "platform/startup/application.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/shell.h"

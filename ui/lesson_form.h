@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/lesson.h"
-#include "platform/forms/built_control.h"
 #include "platform/controls/controls.h"
-#include "platform/forms/form.h"
 #include "platform/controls/rtf_label.h"
+#include "platform/forms/built_control.h"
+#include "platform/forms/form.h"
 
 namespace lintaro::ui {
 

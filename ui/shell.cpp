@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/forms/form_completion.h"
 #include "platform/startup/application.h"
 #include "platform/startup/desktop_session.h"
-#include "platform/forms/form_completion.h"
+#include "platform/startup/regional_settings.h"
 #include "platform/startup/startup_environment.h"
 #include "ui/lesson_windows.h"
 #include "ui/program_icon.h"
@@ -60,10 +61,7 @@ void CreateWindows() {
 }  // namespace
 
 TLintaro::TLintaro() {
-    Grading_.Board.SetDecimalSeparator(Utf8(RegionalSettings_.DecimalSeparator()));
-    QObject::connect(&RegionalSettings_, &platform::TRegionalSettings::DecimalSeparatorChanged,
-                     &RegionalSettings_,
-                     [this](const QString& separator) { Grading_.Board.SetDecimalSeparator(Utf8(separator)); });
+    Grading_.Board.SetDecimalSeparator(Utf8(platform::DecimalSeparator()));
     Grading = &Grading_;
     Application->SetTitle(QStringLiteral("Lintaro"));
     // Named as the installed desktop entry, io.lintaro.lintaro.desktop.
@@ -86,6 +84,15 @@ void TLintaro::DestroyWindows() {
     Grading = nullptr;
 }
 
+int CreateWindowsAndRun() {
+    int status = 1;
+    Application->RunGuarded([&status] {
+        TLintaro lintaro;
+        status = Application->Run();
+    });
+    return status;
+}
+
 int RunLintaro(int argc, char** argv) {
     platform::DropUnusableScaleFactors();
     platform::RefuseSessionBusAutolaunch();
@@ -103,13 +110,8 @@ int RunLintaro(int argc, char** argv) {
         application = std::make_unique<platform::TApplication>(qtArgumentCount, qtArguments);
     }
     platform::WarnWithoutCyrillicFont();
-    int status = 1;
-    application->RunGuarded([&application, &status] {
-        application->Initialize();
-        TLintaro lintaro;
-        status = application->Run();
-    });
-    return status;
+    if (!application->RunGuarded([&application] { application->Initialize(); })) return 1;
+    return CreateWindowsAndRun();
 }
 
 }  // namespace lintaro::ui

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/startup/regional_settings.h"
 #include "ui/grading.h"
 
 namespace lintaro::ui {
@@ -22,8 +21,14 @@ public:
 private:
     void DestroyWindows();
     TGrading Grading_;
-    platform::TRegionalSettings RegionalSettings_;
 };
+
+// Creates the windows and runs the loop, inside the start-up guard: what
+// creating a window throws, however late its controls are built, is shown in
+// the exception box and ends the program. Returns 0 after Exit or the main
+// window's closing, 1 after a start-up failure. Needs an initialised
+// application object.
+int CreateWindowsAndRun();
 
 // The program: creates everything, runs the loop until Exit or the main window
 // closes. Returns 0, or 1 after a start-up failure shown in the exception box or

@@ -66,7 +66,13 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
     SetPosition(TPosition::poDesktopCenter);
     SetClientSize(492, 354);
     setWindowIcon(QIcon(ProgramIconPixmap()));
+    BuildMenu();
+    BuildControls(ClientArea());
+    BoardView_ = std::make_unique<TBoardView>(*this, Grading->Board);
+    Grading->Board.SetObserver(BoardView_.get());
+}
 
+void TForm1::BuildMenu() {
     ActionList1 = new TActionList(this, QStringLiteral("ActionList1"));
     MainMenu1 = new TMainMenu(this, QStringLiteral("MainMenu1"));
     Action1 = ActionList1->Add(QStringLiteral("Action1"), QStringLiteral("&Выход"), [this] { Action1Execute(); });
@@ -76,8 +82,9 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
     N4 = TMainMenu::AddActionItem(N1, QStringLiteral("N4"), Action2);
     N2 = TMainMenu::AddSeparator(N1, QStringLiteral("N2"));
     N3 = TMainMenu::AddActionItem(N1, QStringLiteral("N3"), Action1);
+}
 
-    QWidget* client = ClientArea();
+void TForm1::BuildControls(QWidget* client) {
     StatusBar1 = new TStatusBar(client, QStringLiteral("StatusBar1"), {0, 335, 492, 19});
     RTFLabel1 = new TRTFLabel(client, QStringLiteral("RTFLabel1"), {8, 0, 476, 161});
     RTFLabel1->SetDocument(MainIntroductionDocument());
@@ -104,9 +111,6 @@ TForm1::TForm1() : TForm(QStringLiteral("Form1")) {
 
     for (int i = 1; i < LessonCount; ++i)
         setTabOrder(this->*LessonSlots[i - 1].Button, this->*LessonSlots[i].Button);
-
-    BoardView_ = std::make_unique<TBoardView>(*this, Grading->Board);
-    Grading->Board.SetObserver(BoardView_.get());
 }
 
 TForm1::~TForm1() {

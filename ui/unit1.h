@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "platform/controls/controls.h"
-#include "platform/forms/form.h"
 #include "platform/controls/rtf_label.h"
+#include "platform/forms/form.h"
+#include "platform/forms/main_menu.h"
 
 namespace lintaro::ui {
 
@@ -68,6 +69,8 @@ public:
 
 private:
     class TBoardView;
+    void BuildMenu();
+    void BuildControls(QWidget* client);
     void OpenLesson(int number);
     std::unique_ptr<TBoardView> BoardView_;
 };

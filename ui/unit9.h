@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/forms/built_control.h"
-#include "platform/forms/form.h"
 #include "platform/controls/rtf_label.h"
 #include "platform/controls/text_grid.h"
+#include "platform/forms/built_control.h"
+#include "platform/forms/form.h"
 
 namespace lintaro::ui {
 

@@ -8,8 +8,8 @@
 
 #include "core/lesson_catalog.h"
 #include "harness.h"
-#include "platform/startup/application.h"
 #include "platform/forms/form.h"
+#include "platform/startup/application.h"
 #include "ui/shell.h"
 
 namespace {

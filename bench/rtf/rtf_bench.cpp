@@ -5,8 +5,8 @@
 #include <string>
 
 #include "heap_meter.h"
-#include "platform/startup/application.h"
 #include "platform/controls/rtf_label.h"
+#include "platform/startup/application.h"
 #include "rtf/reader.h"
 #include "rtf/writer.h"
 

@@ -1,135 +1,15 @@
 #include "platform/accessibility/accessibility.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QLineEdit>
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
-#include <cstdio>
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <utility>
 
-#include "platform/accessibility/accessible_line_edit.h"
-#include "platform/accessibility/accessible_text_grid.h"
-#include "platform/controls/controls.h"
+#include "platform/accessibility/accessible_factory.h"
+#include "platform/accessibility/bridge_watch.h"
+#include "platform/accessibility/late_session_bus.h"
 #include "platform/forms/form.h"
-#include "platform/controls/rtf_label.h"
 
 namespace lintaro::platform {
 namespace {
-
-// What a read-only text control draws: its text, where its lines begin, and
-// where each character is, in the control's own coordinates; and the name a
-// screen reader speaks for it.
-struct TDrawnText {
-    std::function<QString()> Name;
-    std::function<QString()> Content;
-    std::function<QList<int>()> LineStarts;
-    std::function<QRect(int)> CharacterRect;
-    std::function<int(QPoint)> OffsetAt;
-};
-
-// A control that shows text nobody can edit or select: the text is offered
-// whole through the Text interface, with the place of every drawn character,
-// so that a reader's review of the screen reads what is drawn.
-class TAccessibleReadOnlyText final : public QAccessibleWidget, public TReadOnlyTextInterface {
-public:
-    TAccessibleReadOnlyText(QWidget* widget, TDrawnText drawn)
-        : QAccessibleWidget(widget, QAccessible::StaticText), Drawn_(std::move(drawn)) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.multiLine = Drawn_.Content().contains(u'\n');
-        return state;
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return Drawn_.Content();
-        if (t == QAccessible::Name) return Drawn_.Name();
-        return QAccessibleWidget::text(t);
-    }
-
-    QString text(int startOffset, int endOffset) const override {
-        return Drawn_.Content().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Drawn_.Content().size()); }
-    // On the screen, as AT-SPI's screen coordinates are.
-    QRect characterRect(int offset) const override {
-        const QRect box = Drawn_.CharacterRect(offset);
-        return box.isEmpty() ? QRect() : box.translated(widget()->mapToGlobal(QPoint(0, 0)));
-    }
-    int offsetAtPoint(const QPoint& point) const override { return Drawn_.OffsetAt(widget()->mapFromGlobal(point)); }
-
-protected:
-    QList<int> DrawnLineStarts() const override { return Drawn_.LineStarts(); }
-
-private:
-    TDrawnText Drawn_;
-};
-
-// A label, read as its text, that tells screen readers which control it
-// belongs to (AT-SPI's label-for). The control does not name the label back:
-// it keeps its own name, which a reader would otherwise replace with the label's text.
-class TAccessibleLabel final : public QAccessibleWidget {
-public:
-    explicit TAccessibleLabel(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && Label()->accessibleName().isEmpty()) return Label()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
-        QAccessible::Relation match) const override {
-        auto relations = QAccessibleWidget::relations(match);
-        if ((match & QAccessible::Labelled) && Label()->LabelFor())
-            relations.append({QAccessible::queryAccessibleInterface(Label()->LabelFor()), QAccessible::Labelled});
-        return relations;
-    }
-
-private:
-    TLabel* Label() const { return static_cast<TLabel*>(widget()); }
-};
-
-// A form is announced by its caption, as a dialog where it has a dialog's frame.
-class TAccessibleForm final : public QAccessibleWidget {
-public:
-    explicit TAccessibleForm(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
-
-    // Asked each time: the border style, and with it the window type, is set after construction.
-    QAccessible::Role role() const override {
-        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
-    }
-
-    // Focused while the form itself is Qt's focus object: no control of the
-    // active window can take the focus.
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.modal = widget()->isModal() && widget()->isVisible();
-        state.focused = QGuiApplication::focusObject() == widget();
-        return state;
-    }
-};
 
 // Qt tells a reader of a new focus only where a control takes it. A form that
 // is the focus object itself is announced as the focus here: without it,
@@ -142,171 +22,17 @@ void ReportFormFocus(QObject* now) {
     }
 }
 
-QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    // A document is named by its own text: a reader that opens a dialog speaks the
-    // names of the labels in it, so a lesson's explanation is heard at once.
-    if (auto* label = qobject_cast<TRTFLabel*>(object))
-        return new TAccessibleReadOnlyText(label, {[label] { return label->PlainText(); },
-                                                   [label] { return label->PlainText(); },
-                                            [label] { return label->DrawnLineStarts(); },
-                                            [label](int offset) { return label->CharacterRect(offset); },
-                                            [label](QPoint point) { return label->OffsetAt(point); }});
-    // A cell is named by what it is for and what it shows ("Оценка LEN( ): 4"):
-    // a reader asked about it speaks the name, and the grade with it. An empty
-    // cell has no name: flat review read "Оценка LEN( )" for an empty box.
-    if (auto* cell = qobject_cast<TStaticText*>(object))
-        return new TAccessibleReadOnlyText(cell, {[cell] { return cell->SpokenName(); }, [cell] { return cell->text(); },
-                                                  [] { return QList<int>{}; },
-                                                  [cell](int offset) { return cell->CharacterRect(offset); },
-                                                  [cell](QPoint point) { return cell->OffsetAt(point); }});
-    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
-        // Qt's own interface is made (and cached) by asking again while this
-        // factory passes; the program's one then stands in front of it.
-        static QObject* passing = nullptr;
-        if (object == passing) return nullptr;
-        passing = edit;
-        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(edit);
-        passing = nullptr;
-        return own ? new TAccessibleLineEdit(own) : nullptr;
-    }
-    if (auto* label = qobject_cast<TLabel*>(object)) return new TAccessibleLabel(label);
-    if (auto* grid = qobject_cast<TTextGrid*>(object)) return new TAccessibleTextGrid(grid);
-    if (auto* form = qobject_cast<TForm*>(object)) return new TAccessibleForm(form);
-    return nullptr;
-}
-
-// Qt 6.4's bridge asks the registry which events have listeners, then
-// subscribes to news of listeners registered later; one registered in between
-// (0.4 to 10 ms) is never learned, and no event it wants is ever sent to it.
-// Asked once more after that subscription is in place, the registry names
-// every listener registered before; later ones reach the subscription.
-void RefreshRegisteredListeners() {
-    // The bridge's object on its own connection to the accessibility bus.
-    QObject* bridge = QDBusConnection(QStringLiteral("a11y")).objectRegisteredAt(QStringLiteral("/org/a11y/atspi/accessible"));
-    if (bridge)
-        QMetaObject::invokeMethod(bridge, "eventListenerRegistered", Q_ARG(QString, QString()), Q_ARG(QString, QString()));
-}
-
-// The bridge is made active before it subscribes; the refresh waits until
-// the loop is back, after the bridge has set itself up.
-class TBridgeWatch final : public QAccessible::ActivationObserver {
-public:
-    void accessibilityActiveChanged(bool active) override {
-        if (active) QMetaObject::invokeMethod(qApp, RefreshRegisteredListeners, Qt::QueuedConnection);
-    }
-};
-
-// Where the session bus listens, from its address (or libdbus's place for it
-// in the runtime folder): a socket path, or an abstract name starting with a
-// zero byte; empty where the address names no Unix socket.
-std::string SessionBusSocket() {
-    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address.isEmpty()) {
-        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-        return runtime.isEmpty() ? std::string() : runtime.toStdString() + "/bus";
-    }
-    for (const QByteArray& entry : address.split(';')) {
-        if (!entry.startsWith("unix:")) continue;
-        for (const QByteArray& pair : entry.mid(5).split(',')) {
-            const QByteArray value = QByteArray::fromPercentEncoding(pair.mid(pair.indexOf('=') + 1));
-            if (pair.startsWith("path=")) return value.toStdString();
-            if (pair.startsWith("abstract=")) return std::string(1, '\0') + value.toStdString();
-        }
-    }
-    return {};
-}
-
-// Asks the bus at socket the first line of D-Bus's authentication. Returns
-// once the bus answers (OK or REJECTED alike) or the connection fails: either
-// way, Qt's own connection will not wait.
-void AskBus(const std::string& socketName) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    sockaddr_un where{};
-    where.sun_family = AF_UNIX;
-    const size_t length = std::min(socketName.size(), sizeof(where.sun_path));
-    std::memcpy(where.sun_path, socketName.data(), length);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), socklen_t(offsetof(sockaddr_un, sun_path) + length)) == 0) {
-        std::string request(1, '\0');
-        request += "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex().toStdString() + "\r\n";
-        char reply = 0;
-        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == ssize_t(request.size())) ::recv(fd, &reply, 1, 0);
-    }
-    ::close(fd);
-}
-
-// A session bus that accepts connections and never answers held the program
-// for ever before its first window: Qt's first call for the session bus (the
-// accessibility bridge's, made by the first widget) waits in dbus_bus_register
-// with no time limit. The bus is asked off this thread first; one that has not
-// answered within a bound is left alone, and the program runs without it.
-constexpr std::chrono::milliseconds SessionBusBound{300};
-
-bool SessionBusAnswersSoon() {
-    const std::string socketName = SessionBusSocket();
-    if (socketName.empty()) return true;  // no Unix socket to ask: Qt finds out itself
-    struct TAnswer {
-        std::mutex Lock;
-        std::condition_variable Given;
-        bool Answered = false;
-    };
-    auto answer = std::make_shared<TAnswer>();
-    std::thread([answer, socketName] {
-        AskBus(socketName);
-        const std::lock_guard lock(answer->Lock);
-        answer->Answered = true;
-        answer->Given.notify_all();
-    }).detach();
-    std::unique_lock lock(answer->Lock);
-    return answer->Given.wait_for(lock, SessionBusBound, [&] { return answer->Answered; });
-}
-
-// One AT-SPI state change, sent as Qt's bridge sends its own.
-void SendStateChange(const QDBusConnection& bus, QAccessibleInterface* iface, const QString& state) {
-    QDBusMessage message = QDBusMessage::createSignal(
-        QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface)),
-        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    message.setArguments({state, 1, 0, QVariant::fromValue(QDBusVariant(0)), QVariantMap()});
-    bus.send(message);
-}
-
 }  // namespace
 
-// Qt reports a window's showing with "showing" for the window alone: no
-// "visible", and nothing for its controls. A reader that learned of them while
-// the window was hidden (a window built hidden whose labels took their texts
-// then) keeps them as not visible: Orca logged "is not showing and visible"
-// for the About box and the lessons' task lines, and flat review skipped them.
-void ReportShown(QWidget* window) {
-    if (!QAccessible::isActive()) return;
-    const QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected()) return;
-    QList<QWidget*> shown{window};
-    shown += window->findChildren<QWidget*>();
-    for (QWidget* widget : shown) {
-        if (!widget->isVisible()) continue;
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget)) {
-            SendStateChange(bus, iface, QStringLiteral("showing"));
-            SendStateChange(bus, iface, QStringLiteral("visible"));
-        }
-    }
-}
-
 void InstallAccessibility() {
-    if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") && !SessionBusAnswersSoon()) {
-        std::fprintf(stderr, "Lintaro: the session bus (%s) does not answer; screen readers cannot reach the program\n",
-                     qgetenv("DBUS_SESSION_BUS_ADDRESS").constData());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
     // Qt 6.4 reads org.a11y.Status once, at start-up, and never hears it change:
     // a screen reader started after the program (which sets ScreenReaderEnabled)
     // never found it. The program joins the accessibility bus wherever the
     // desktop has one, as other toolkits' programs do.
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    static TBridgeWatch bridgeWatch;
-    QAccessible::installActivationObserver(&bridgeWatch);
-    if (QAccessible::isActive()) bridgeWatch.accessibilityActiveChanged(true);
+    BuildBridgeWithoutWaiting();
+    WatchBridgeActivation();
     QAccessible::installFactory(AccessibleFor);
     QObject::connect(qApp, &QGuiApplication::focusObjectChanged, qApp, ReportFormFocus);
 }

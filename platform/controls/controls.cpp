@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/announcements/announcement.h"
-#include "platform/startup/application.h"
+#include "platform/controls/handler_guard.h"
 
 namespace lintaro::platform {
 
@@ -46,7 +46,7 @@ TButton::TButton(QWidget* parent, const QString& name, TBounds bounds, const QSt
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (!CallHandler(OnClick) || ModalResult_ == mrNone) return;
-        if (auto* form = qobject_cast<TForm*>(window())) form->SetModalResult(ModalResult_);
+        if (auto* taker = dynamic_cast<TModalResultTaker*>(window())) taker->SetModalResult(ModalResult_);
     });
 }
 
@@ -190,39 +190,6 @@ TActionList::TActionList(QObject* owner, const QString& name) : QObject(owner) {
 TAction* TActionList::Add(const QString& name, const QString& caption,
                           std::function<void()> onExecute) {
     return new TAction(this, name, caption, std::move(onExecute));
-}
-
-TMainMenu::TMainMenu(TForm* form, const QString& name) : QMenuBar(form) {
-    setObjectName(name);
-    setNativeMenuBar(false);  // the menu is part of the window's height
-    form->SetMenu(this);
-}
-
-QMenu* TMainMenu::AddItem(const QString& name, const QString& caption) {
-    QMenu* menu = addMenu(caption);
-    menu->setObjectName(name);
-    return menu;
-}
-
-QAction* TMainMenu::AddActionItem(QMenu* menu, const QString& name, TAction* action) {
-    // The item carries its own name and mirrors the action's caption and state.
-    auto* item = new QAction(action->text(), menu);
-    item->setObjectName(name);
-    const auto mirror = [item, action] {
-        item->setText(action->text());
-        item->setEnabled(action->isEnabled());
-        item->setVisible(action->isVisible());
-    };
-    connect(action, &QAction::changed, item, mirror);
-    connect(item, &QAction::triggered, action, &QAction::trigger);
-    menu->addAction(item);
-    return item;
-}
-
-QAction* TMainMenu::AddSeparator(QMenu* menu, const QString& name) {
-    QAction* separator = menu->addSeparator();
-    separator->setObjectName(name);
-    return separator;
 }
 
 }  // namespace lintaro::platform

@@ -4,16 +4,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <functional>
 
-#include "platform/forms/form.h"
 #include "platform/controls/graphics.h"
+#include "platform/controls/modal_result.h"
 
 namespace lintaro::platform {
 
@@ -153,16 +151,6 @@ class TActionList : public QObject {
 public:
     TActionList(QObject* owner, const QString& name);
     TAction* Add(const QString& name, const QString& caption, std::function<void()> onExecute);
-};
-
-// The form's menu bar. Items are top-level drop-downs; "-" adds a separator.
-class TMainMenu : public QMenuBar {
-    Q_OBJECT
-public:
-    TMainMenu(TForm* form, const QString& name);
-    QMenu* AddItem(const QString& name, const QString& caption);
-    static QAction* AddActionItem(QMenu* menu, const QString& name, TAction* action);
-    static QAction* AddSeparator(QMenu* menu, const QString& name);
 };
 
 }  // namespace lintaro::platform

@@ -174,54 +174,56 @@ bool DrawsInkOf(const QTextLine& line, const QString& text, const QTextLayout::F
     return false;
 }
 
-// With drawnFaces, runs of blanks take a stand-in font where there is one. The
-// layout is kept only if every line holding such a run also draws the stand-in's
-// font, which is at least as tall and deep as the blanks' own: the line's height
-// is then what it would be with the blanks' own font (otherwise a null layout).
-TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, const QPalette& palette,
-                                 qreal lineWidth, int top, int bottom, const TDrawnFaces* drawnFaces) {
-    QString text;
-    QList<QTextLayout::FormatRange> ranges;
-    std::vector<std::optional<QFont>> standsInFor(paragraph.Runs.size());  // per run: the drawn font, if any
+// A paragraph's text with the format of each run; with drawnFaces, runs of
+// blanks take a stand-in font where there is one, and StandsInFor names, per
+// range, the drawn font the stand-in needs on its line.
+struct TFormattedParagraph {
+    QString Text;
+    QList<QTextLayout::FormatRange> Ranges;
+    std::vector<std::optional<QFont>> StandsInFor;
+};
+
+TFormattedParagraph FormatRuns(const rtf::TParagraph& paragraph, const QFont& base, const QPalette& palette,
+                               const TDrawnFaces* drawnFaces) {
+    TFormattedParagraph formatted;
+    formatted.StandsInFor.resize(paragraph.Runs.size());
     for (const rtf::TRun& run : paragraph.Runs) {
         const QString runText = QString::fromUtf8(run.Text.data(), qsizetype(run.Text.size()));
         QTextCharFormat format = CharFormatOf(run.Format, base, palette);
         if (drawnFaces && IsBlankRun(run) && !run.Format.Underline) {
             if (const auto standIn = drawnFaces->BlankStandIn(format.font())) {
                 format.setFont(standIn->Font);
-                standsInFor[ranges.size()] = standIn->DrawnFont;
+                formatted.StandsInFor[size_t(formatted.Ranges.size())] = standIn->DrawnFont;
             }
         }
-        ranges.append({int(text.size()), int(runText.size()), format});
-        text += runText;
+        formatted.Ranges.append({int(formatted.Text.size()), int(runText.size()), format});
+        formatted.Text += runText;
     }
+    return formatted;
+}
 
-    // The paragraph mark's font gives an empty paragraph its height.
-    TParagraphLayout laid{std::make_unique<QTextLayout>(text, FontOf(paragraph.MarkFormat, base)), {}};
+// Breaks the layout into lines from top, each on a whole-pixel baseline. Lines
+// that would start at or below bottom are never shown, so they are not laid out.
+void BreakIntoLines(TParagraphLayout& laid, const QString& text, qreal lineWidth, int top, int bottom) {
     QTextLayout& layout = *laid.Layout;
-    layout.setFormats(ranges);
-    QTextOption option(AlignmentOf(paragraph.Alignment));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(TabStopPixels);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-
     layout.beginLayout();
-    // Lines that would start below the bottom edge are never shown, so they are not laid out.
     for (QTextLine line; top < bottom && (line = layout.createLine()).isValid();) {
         line.setLineWidth(lineWidth);
         const int ascent = qRound(line.ascent());
         const int height = ascent + qRound(line.descent());
-        line.setPosition(QPointF(Inset, top + ascent - line.ascent()));  // baseline on a whole pixel
+        line.setPosition(QPointF(Inset, top + ascent - line.ascent()));
         laid.Lines.push_back({top, top + height, text.mid(line.textStart(), line.textLength()), line.textStart()});
         top += height;
     }
     layout.endLayout();
+}
 
-    // Line by line, the faces and sizes that draw ink there, then whether each
-    // stand-in on the line is among them. Lines and ranges are both in text
-    // order, so each range is visited once, and again only on each further
-    // line it reaches.
+// Whether every line holding a stand-in also draws ink in the stand-in's own
+// font. Line by line, the faces and sizes that draw ink there, then whether each
+// stand-in on the line is among them. Lines and ranges are both in text order,
+// so each range is visited once, and again only on each further line it reaches.
+bool StandInsAreDrawnBeside(const QTextLayout& layout, const TFormattedParagraph& formatted) {
+    const auto& ranges = formatted.Ranges;
     qsizetype first = 0;  // the first range that does not end before the line
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
@@ -230,18 +232,39 @@ TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& 
         const qsizetype lineEnd = line.textStart() + line.textLength();
         qsizetype last = first;  // past the last range on the line
         for (; last < ranges.size() && ranges[last].start < lineEnd; ++last) {
-            if (standsInFor[size_t(last)] && Overlaps(line, ranges[last]))
-                standIns.push_back(FaceSizeKeyOf(*standsInFor[size_t(last)]));
+            if (formatted.StandsInFor[size_t(last)] && Overlaps(line, ranges[last]))
+                standIns.push_back(FaceSizeKeyOf(*formatted.StandsInFor[size_t(last)]));
         }
         if (standIns.empty()) continue;
         std::set<TFaceSizeKey> inked;
         for (qsizetype r = first; r < last; ++r) {
-            if (!standsInFor[size_t(r)] && DrawsInkOf(line, text, ranges[r]))
+            if (!formatted.StandsInFor[size_t(r)] && DrawsInkOf(line, formatted.Text, ranges[r]))
                 inked.insert(FaceSizeKeyOf(ranges[r].format.font()));
         }
         for (const TFaceSizeKey& standIn : standIns)
-            if (!inked.contains(standIn)) return {};
+            if (!inked.contains(standIn)) return false;
     }
+    return true;
+}
+
+// With drawnFaces, runs of blanks take a stand-in font where there is one. The
+// layout is kept only if every line holding such a run also draws the stand-in's
+// font, which is at least as tall and deep as the blanks' own: the line's height
+// is then what it would be with the blanks' own font (otherwise a null layout).
+TParagraphLayout LayOutParagraph(const rtf::TParagraph& paragraph, const QFont& base, const QPalette& palette,
+                                 qreal lineWidth, int top, int bottom, const TDrawnFaces* drawnFaces) {
+    const TFormattedParagraph formatted = FormatRuns(paragraph, base, palette, drawnFaces);
+    // The paragraph mark's font gives an empty paragraph its height.
+    TParagraphLayout laid{std::make_unique<QTextLayout>(formatted.Text, FontOf(paragraph.MarkFormat, base)), {}};
+    QTextLayout& layout = *laid.Layout;
+    layout.setFormats(formatted.Ranges);
+    QTextOption option(AlignmentOf(paragraph.Alignment));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(TabStopPixels);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    BreakIntoLines(laid, formatted.Text, lineWidth, top, bottom);
+    if (!StandInsAreDrawnBeside(layout, formatted)) return {};
     return laid;
 }
 

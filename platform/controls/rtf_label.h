@@ -41,7 +41,10 @@ public:
     // those runs: what loading the faces ahead of the first layout takes.
     std::vector<std::pair<QFont, QString>> FacesDrawn() const;
 
-    // Laid-out lines (for tests): the text of each line that is at least partly visible.
+    // Lays the document out at the label's width now, as its first paint
+    // would; later reads and paints reuse it until its text, font or size changes.
+    void Layout() const;
+    // The text of each laid-out line that is at least partly visible.
     QStringList VisibleLines() const;
     // Where each laid-out line begins in PlainText().
     QList<int> DrawnLineStarts() const;
@@ -56,7 +59,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Layout() const;
     mutable std::optional<std::string> RichText_;
     rtf::TDocument Document_;
     struct TLaidOut;

@@ -12,12 +12,13 @@
 #include <optional>
 #include <utility>
 
-#include "platform/accessibility/accessibility.h"
-#include "platform/forms/close_by_hiding.h"
+#include "platform/announcements/window_shown.h"
 #include "platform/controls/controls.h"
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
 #include "platform/forms/keys_after_close_request.h"
+#include "platform/forms/main_menu.h"
+#include "platform/x11/title_bar.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -102,6 +103,9 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // reply from the X server).
     const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
     if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
+    // A dialog frame shows no icon.
+    const bool minimise = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
+    x11::SetTitleBarItems(windowHandle(), minimise, windowType() != Qt::Dialog);
 }
 
 Qt::WindowFlags TForm::NativeFlags(bool modal) const {
@@ -138,7 +142,19 @@ bool TForm::event(QEvent* event) {
         ReportShown(this);
         return handled;
     }
+    if (event->type() == QEvent::WindowStateChange) KeepFromMinimising();
     return QWidget::event(event);
+}
+
+void TForm::KeepFromMinimising() {
+    // openbox and KWin offer to minimise every window, whatever its hints ask
+    // (measured); a window without a minimise button, once minimised, would
+    // have no task-bar entry to come back from. It is shown again as soon as
+    // the loop is back, after Qt has taken in the new state.
+    if (!isMinimized() || windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (isVisible() && isMinimized()) showNormal();
+    }, Qt::QueuedConnection);
 }
 
 QPoint TForm::FirstShowPosition(QSize outerSize) const {
@@ -155,7 +171,8 @@ TRuleAreas TForm::RuleAreas(qreal scale) const {
     }
     if (const QWidget* active = QApplication::activeWindow(); active && active != this)
         monitors.ActiveFrame = active->frameGeometry();
-    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt};
+    TRuleAreas areas{Scaled(DesktopArea(monitors), scale), Scaled(ScreenArea(monitors), scale), std::nullopt, {}};
+    for (const TArea& monitor : MonitorAreas(monitors)) areas.Monitors.push_back(Scaled(monitor, scale));
     const TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
     if (main && main != this) {
         // On X11 the server knows the frame to the device pixel; Qt's logical frame is rounded.
@@ -278,7 +295,6 @@ void TForm::setVisible(bool visible) {
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
         create();
-        CloseByHiding(this);
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
@@ -355,7 +371,12 @@ void TForm::closeEvent(QCloseEvent* event) {
         if (ModalLoop_) ModalResult_ = mrNone;
         return;
     }
-    event->accept();
+    // Qt 6 destroys a widget's native window whenever its close is accepted
+    // (measured on X11: the About box had a new X window at every showing, and
+    // a key pressed right after OK, which the X server sent to the closed
+    // window, was dropped with it). The form closes by hiding and keeps it.
+    event->ignore();
+    hide();
     if (ModalLoop_) {
         if (ModalResult_ == mrNone) ModalResult_ = mrCancel;
         ModalLoop_->exit();

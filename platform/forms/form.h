@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/controls/modal_result.h"
 #include "platform/forms/position_rules.h"
 
 class QEventLoop;
@@ -17,16 +18,11 @@ class TMainMenu;
 enum class TBorderStyle { bsSingle, bsDialog };
 enum class TCloseAction { caNone, caHide };
 
-using TModalResult = int;
-inline constexpr TModalResult mrNone = 0;
-inline constexpr TModalResult mrOk = 1;
-inline constexpr TModalResult mrCancel = 2;
-
 // The base of every window: a fixed-size top-level QWidget whose controls stand
 // on ClientArea() at 96-dpi pixel positions. Closing hides it (never deletes);
 // Enter presses the Default button if there is one; Escape does nothing.
 // Without a window manager, Alt+F4 closes it as a window manager would.
-class TForm : public QWidget {
+class TForm : public QWidget, public TModalResultTaker {
     Q_OBJECT
 public:
     explicit TForm(const QString& name);
@@ -46,7 +42,7 @@ public:
     // enabled control in tab order.
     void DisableControl(QWidget* control);
     TModalResult ShowModal();               // nested loop; other windows take no input
-    void SetModalResult(TModalResult result);  // during ShowModal, non-zero closes the form
+    void SetModalResult(TModalResult result) override;  // during ShowModal, non-zero closes the form
     TModalResult ModalResult() const { return ModalResult_; }
 
     // The form's close handler; Action starts as caHide, caNone keeps it open.
@@ -62,7 +58,8 @@ public:
     // order, one per BuildNextSlice, and all that remain at the first showing
     // or when a deferred control (TBuilt) is first reached.
     void BuildInSlices(std::vector<std::function<void()>> slices);
-    // Runs the next deferred slice; false when none was left.
+    // Runs the next deferred slice; false when none ran: none was left, one
+    // is running, or a window of the program could not be built.
     bool BuildNextSlice();
     bool HasSlicesLeft() const { return NextSlice_ < Slices_.size(); }
     // Runs every deferred slice left. Reaching a control builds it already;
@@ -79,6 +76,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void KeepFromMinimising();
     void PlaceAtFirstShow();
     void PlaceInDevicePixels(const QMargins& frame);
     void PlaceAfterFraming(const QMargins& frame);

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/forms/form.h"
 #include "platform/controls/rtf_label.h"
+#include "platform/forms/form.h"
+#include "platform/forms/form_owner.h"
 #include "platform/x11/window_manager.h"
 
 namespace lintaro::platform {
@@ -47,6 +48,12 @@ private:
     }
 
     void BuildSlice() {
+        // A window that could not be built ends the program: nothing is left
+        // to prepare, and the forms refuse to build any further.
+        if (FormOwner && FormOwner->CreationFailed()) {
+            deleteLater();
+            return;
+        }
         // The frames first: a window's first showing places it by its frame.
         if (!Kinds_.empty()) {
             x11::LearnFrameAhead(Kinds_.back().Flags, Kinds_.back().Size);
@@ -58,7 +65,7 @@ private:
             const TUnpainted& next = Unpainted_.front();
             if (next.Control) switch (next.Step) {
                     case TStep::LoadFace: QFontMetricsF(next.Face).boundingRect(next.Text); break;
-                    case TStep::LayOut: static_cast<TRTFLabel*>(next.Control.data())->VisibleLines(); break;
+                    case TStep::LayOut: static_cast<TRTFLabel*>(next.Control.data())->Layout(); break;
                     case TStep::Paint: PaintUnseen(next.Control); break;
                 }
             Unpainted_.pop_front();

@@ -25,6 +25,7 @@ struct TRuleAreas {
     TArea Desktop;                   // all monitors together
     TArea Screen;                    // the monitor of the active window, else the primary one
     std::optional<TArea> MainFrame;  // the main window's outer frame, once it exists
+    std::vector<TArea> Monitors;     // each monitor, the primary one first; none where unknown
 };
 
 // The monitors as the desktop has them, the primary one first.
@@ -45,7 +46,13 @@ TArea Scaled(const TArea& area, qreal scale);
 // The outer top-left that a rule gives a window of outer size: centred by
 // integer division, never before the top-left of the desktop (the screen for
 // the screen rule). A form that asks for the main-form rule before a main
-// form exists is centred on the screen.
+// form exists is centred on the screen. A window the rule would put partly
+// where no monitor shows (the corner that an L of two monitors leaves out of
+// the desktop) moves the least distance onto the monitor that holds most of
+// it, its top-left first where it is larger than that monitor.
 QPoint PositionByRule(TPosition position, QSize outer, const TRuleAreas& areas);
+
+// The monitors, in the order given.
+std::vector<TArea> MonitorAreas(const TMonitors& monitors);
 
 }  // namespace lintaro::platform

@@ -13,10 +13,12 @@ namespace lintaro::platform {
 
 TApplication* Application = nullptr;
 TFormOwner* FormOwner = nullptr;
+THandlerGuard* HandlerGuard = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     FormOwner = this;
+    HandlerGuard = this;
     // Every menu bar is drawn in its window. Without this, QMenuBar's constructor
     // first asks the session bus for a global menu that would never be used.
     setAttribute(Qt::AA_DontUseNativeMenuBar);
@@ -24,6 +26,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 TApplication::~TApplication() {
     DestroyForms();
+    HandlerGuard = nullptr;
     FormOwner = nullptr;
     Application = nullptr;
 }

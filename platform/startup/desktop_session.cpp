@@ -9,21 +9,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "platform/startup/qt_platform_plugins.h"
+#include "platform/x11/server_probe.h"
 
 namespace lintaro::platform {
 
 namespace {
-
-bool XServerReachable() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool reachable = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return reachable;
-}
 
 bool IsSocket(const QByteArray& path) {
     struct stat info {};
@@ -52,7 +44,7 @@ QByteArray PlatformName(const QByteArray& entry) {
 }
 
 bool DisplayReachable(const QByteArray& name) {
-    if (name == "xcb") return XServerReachable();
+    if (name == "xcb") return x11::ServerAnswers();
     if (name.startsWith("wayland")) return WaylandReachable();
     return true;
 }
@@ -135,7 +127,7 @@ QByteArray ChooseDesktopPlatform() {
         return unreachable.isEmpty() ? MissingPluginMessage(chosen)
                                      : NoDesktopMessage("no display was found for QT_QPA_PLATFORM=" + chosen, unreachable);
     }
-    const bool xServer = XServerReachable();
+    const bool xServer = x11::ServerAnswers();
     if (xServer && QtPlatformInstalled("xcb")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         return {};

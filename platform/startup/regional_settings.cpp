@@ -1,16 +1,14 @@
 #include "platform/startup/regional_settings.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLocale>
 
 namespace lintaro::platform {
 
 namespace {
 
-// The numeric locale as the environment names it now. Qt reads the system
-// locale once per process, so a later change is read here by the C library's
-// precedence (LC_ALL, then LC_NUMERIC, then LANG).
+// The numeric locale as the environment names it, by the C library's
+// precedence (LC_ALL, then LC_NUMERIC, then LANG); Qt's system locale where
+// none is set.
 QLocale NumericLocale() {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const QByteArray name = qgetenv(variable);
@@ -21,23 +19,9 @@ QLocale NumericLocale() {
 
 }  // namespace
 
-TRegionalSettings::TRegionalSettings(QObject* parent) : QObject(parent) {
-    Read();
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(this);
-}
-
-bool TRegionalSettings::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) Read();
-    return false;
-}
-
-void TRegionalSettings::Read() {
-    QString separator = NumericLocale().decimalPoint().left(1);
-    if (separator.isEmpty()) separator = QStringLiteral(".");
-    if (separator == DecimalSeparator_) return;
-    DecimalSeparator_ = separator;
-    emit DecimalSeparatorChanged(separator);
+QString DecimalSeparator() {
+    const QString separator = NumericLocale().decimalPoint().left(1);
+    return separator.isEmpty() ? QStringLiteral(".") : separator;
 }
 
 }  // namespace lintaro::platform

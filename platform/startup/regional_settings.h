@@ -1,27 +1,13 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 namespace lintaro::platform {
 
-// The user's decimal separator: the numeric locale's, "." when none can be
-// read; read again whenever the application receives a locale change.
-class TRegionalSettings : public QObject {
-    Q_OBJECT
-public:
-    explicit TRegionalSettings(QObject* parent = nullptr);
-    QString DecimalSeparator() const { return DecimalSeparator_; }
-
-signals:
-    void DecimalSeparatorChanged(const QString& separator);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void Read();
-    QString DecimalSeparator_;
-};
+// The user's decimal separator: the first character of the numeric locale's,
+// "." when none can be read. A Linux desktop announces no change of its
+// regional settings to a running program, whose locale variables stay as they
+// were at its start, so the program reads it once.
+QString DecimalSeparator();
 
 }  // namespace lintaro::platform

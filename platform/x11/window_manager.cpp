@@ -75,17 +75,8 @@ constexpr std::chrono::milliseconds FrameRequestDeadline{100};
 bool Activate(QWindow* window, xcb_timestamp_t time) {
     TSession* session = TSession::Get();
     if (!session || !session->Supported(TAtom::NetActiveWindow)) return false;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = Id(window);
-    message.type = session->Atom(TAtom::NetActiveWindow);
-    message.data.data32[0] = 1;  // from an application
-    message.data.data32[1] = time;
-    xcb_send_event(session->QtConnection(), 0, session->Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(session->QtConnection());
+    constexpr uint32_t fromAnApplication = 1;
+    session->SendToRoot(Id(window), TAtom::NetActiveWindow, {fromAnApplication, time}, TSession::TAfter::QtsRequests);
     return true;
 }
 

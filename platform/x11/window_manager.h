@@ -12,8 +12,7 @@ class QObject;
 class QWindow;
 
 // What the program asks of the desktop's window manager that Qt has no call
-// for, and what it has measured of the window managers it meets. The only
-// part of the program, besides the X session under it, that talks to X11.
+// for, and what it has measured of the window managers it meets.
 namespace lintaro::platform::x11 {
 
 // Opens the X session at start-up, before any window is shown, so that the

@@ -16,7 +16,7 @@ constexpr std::string_view AtomNames[] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",           "_NET_REQUEST_FRAME_EXTENTS",
     "_NET_FRAME_EXTENTS",       "_NET_ACTIVE_WINDOW",       "_NET_CLIENT_LIST",  "_NET_MOVERESIZE_WINDOW",       "_NET_WM_STATE",
     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "UTF8_STRING",
-    "WM_PROTOCOLS",             "WM_DELETE_WINDOW",
+    "WM_PROTOCOLS",             "WM_DELETE_WINDOW",         "_MOTIF_WM_HINTS",   "_NET_WM_ICON",
 };
 static_assert(std::size(AtomNames) == static_cast<std::size_t>(TAtom::Count));
 
@@ -152,16 +152,17 @@ void TSession::Watch(xcb_window_t window) {
     xcb_flush(Own_);
 }
 
-void TSession::SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data) {
+void TSession::SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data, TAfter after) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = window;
     message.type = Atom(type);
     std::copy(data.begin(), data.end(), message.data.data32);
-    xcb_send_event(Own_, 0, Root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_connection_t* connection = after == TAfter::QtsRequests ? Qt_ : Own_;
+    xcb_send_event(connection, 0, Root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
-    xcb_flush(Own_);
+    xcb_flush(connection);
 }
 
 bool TSession::WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline) {

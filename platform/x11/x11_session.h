@@ -37,6 +37,8 @@ enum class TAtom {
     Utf8String,
     WmProtocols,
     WmDeleteWindow,
+    MotifWmHints,
+    NetWmIcon,
     Count
 };
 
@@ -64,9 +66,12 @@ public:
 
     // Starts reporting the window's property changes and its reparenting (FrameMayHaveChanged).
     void Watch(xcb_window_t window);
-    // Sends a client message about window to the root, as the window manager expects
-    // them, after the session's own earlier requests (a Watch, say).
-    void SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data = {});
+    // Which requests a message to the root must come after: the session's own
+    // (a Watch, say), or Qt's (a window Qt has just mapped).
+    enum class TAfter { OwnRequests, QtsRequests };
+    // Sends a client message about window to the root, as the window manager expects them.
+    void SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data = {},
+                    TAfter after = TAfter::OwnRequests);
     // Waits on the session's own queue until window's property changes, or the deadline passes.
     bool WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline);
     // _NET_FRAME_EXTENTS as left, top, right, bottom; none where it is not set.

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/controls/controls.h"
 #include "platform/accessibility/text_boundaries.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/rtf_label.h"
 #include "platform/controls/text_grid.h"
 #include "platform/forms/form.h"
-#include "platform/controls/rtf_label.h"
 #include "support/print_to.h"
 
 namespace lintaro::platform {

@@ -14,7 +14,7 @@ import x_session
 
 class DesktopSession:
     def __init__(self):
-        self._processes = []
+        self.started = x_session.Started()
         self._folder = tempfile.mkdtemp(prefix="lintaro-a11y-")
         self.env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -42,9 +42,7 @@ class DesktopSession:
         return self
 
     def __exit__(self, *exc):
-        for process in reversed(self._processes):
-            x_session.stop(process)
-        self._processes.clear()
+        self.started.stop_all()
         shutil.rmtree(self._folder, ignore_errors=True)
 
     def start_program(self, argv, extra_env, output_path=None):
@@ -52,19 +50,14 @@ class DesktopSession:
         output_path, by default in the session's folder, for reports."""
         program = waiting.WatchedProgram(argv, output_path or os.path.join(self._folder, "program.log"),
                                          env=dict(self.env, **extra_env), start_new_session=True)
-        self._processes.append(program.process)
+        self.started.adopt(program.process)
         return program
 
     def run(self, argv):
         return subprocess.run(argv, env=self.env, check=True, capture_output=True, text=True).stdout
 
     def _start(self, argv, env=None, **kwargs):
-        # Each in a session of its own: a helper that signals its process group
-        # must not reach the test or the other servers.
-        process = subprocess.Popen(argv, env=env or self.env, stdout=kwargs.pop("stdout", subprocess.DEVNULL),
-                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), start_new_session=True, **kwargs)
-        self._processes.append(process)
-        return process
+        return self.started(argv, env=env or self.env, **kwargs)
 
     def _start_window_manager(self):
         x_session.start_window_manager("openbox", self._start, self.env)

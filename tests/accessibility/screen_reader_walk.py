@@ -22,6 +22,7 @@ import sys
 
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")]
+import bus_reader  # noqa: E402
 from desktop_session import DesktopSession  # noqa: E402
 import waiting  # noqa: E402
 
@@ -90,63 +91,20 @@ def check(condition, message):
         raise Failure(message)
 
 
-class Reader:
+class Reader(bus_reader.Reader):
     """The screen reader's side: finds objects on the bus and waits for them."""
 
-    LISTENED = {"object:text-changed:insert"}
-
     def __init__(self, session):
-        import pyatspi
-        from gi.repository import GLib
-        self.pyatspi = pyatspi
-        self.GLib = GLib
-        self.context = GLib.MainContext.default()
+        super().__init__(session.accessibility_bus, TIMEOUT)
         self.session = session
         self.program = None
         self.application = None
-        self._bus = None  # a connection of our own for calls whose reply is not awaited
-        self.inserted = []  # (object name, inserted text) of every text-changed:insert heard
-        pyatspi.Registry.registerEventListener(self._on_text_inserted, "object:text-changed:insert")
-        self.wait_for(self._listeners_registered, "the registry to list the reader's listeners")
-
-    # Qt 6.4's bridge asks the registry for its listeners when the program
-    # starts and subscribes to EventListenerRegistered 0.4-10 ms later; a
-    # listener registered in between is never learned, and its events are
-    # never sent (measured: one walk in ten on two loaded cores waited in vain
-    # for the announcement). Listeners the registry lists before the program
-    # starts are in the bridge's first answer, so the walk registers first.
-    def _listeners_registered(self):
-        from gi.repository import Gio
-        reply = self.bus().call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                                     "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
-                                     Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000), None)
-        registered = {event.lower() for _, event in reply.unpack()[0]}
-        return {event.replace("-", "") for event in self.LISTENED} <= registered
 
     def attach(self, program):
         """Follows the program, once it has started after the listeners."""
         self.program = program
-        self.application = self.wait_for(self._find_application, "the program on the accessibility bus")
-
-    def bus(self):
-        from gi.repository import Gio
-        if self._bus is None:
-            self._bus = Gio.DBusConnection.new_for_address_sync(
-                self.session.accessibility_bus,
-                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-        return self._bus
-
-    # An event can name an object that is gone by the time it is read (a window
-    # that closed); such an event tells nothing.
-    def _on_text_inserted(self, event):
-        try:
-            self.inserted.append((event.source.name, event.any_data))
-        except self.GLib.Error:
-            pass
-
-    def pump(self):
-        while self.context.iteration(False):
-            pass
+        self.application = self.wait_for(lambda: self.find_application(name="Lintaro"),
+                                         "the program on the accessibility bus")
 
     def wait_for(self, probe, what, timeout=TIMEOUT):
         def attempt():
@@ -176,17 +134,6 @@ class Reader:
             lines.append(self.program.report())
         return "\n".join(lines)
 
-    def _find_application(self):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            if app is not None and app.name == "Lintaro" and app.childCount:
-                return app
-        return None
-
-    def showing(self, obj):
-        return obj.getState().contains(self.pyatspi.STATE_SHOWING)
-
     def window(self, name, showing=True):
         def probe():
             for index in range(self.application.childCount):
@@ -200,12 +147,6 @@ class Reader:
         names = [self.application.getChildAtIndex(i).name for i in range(self.application.childCount)]
         return name not in names
 
-    def descendants(self, obj):
-        for index in range(obj.childCount):
-            child = obj.getChildAtIndex(index)
-            yield child
-            yield from self.descendants(child)
-
     def focused(self, window):
         """The control that has the focus in window, or None."""
         for obj in self.descendants(window):
@@ -218,13 +159,6 @@ class Reader:
             if obj.getRoleName() == role and obj.name == name:
                 return obj
         raise Failure("no %s named %r in %r" % (role, name, root.name))
-
-    def text_of(self, obj):
-        try:
-            text = obj.queryText()
-        except NotImplementedError:
-            return None
-        return text.getText(0, -1)
 
     def row_of(self, obj):
         return (obj.getRoleName(), obj.name, obj.description, self.text_of(obj))

@@ -134,7 +134,7 @@ def in_the_window(run):
                                   "type='method_call',member='RegisterEvent'"],
                                  stdout=subprocess.PIPE, text=True)
     read_line(monitor, "the bus monitor to start")
-    registry = next(p.pid for p in run.session._processes if p.args[0].endswith("at-spi2-registryd"))
+    registry = next(p.pid for p in run.session.started.processes if p.args[0].endswith("at-spi2-registryd"))
     os.kill(registry, signal.SIGSTOP)
     try:
         run.start_program()

@@ -33,6 +33,7 @@ from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import accessibility_bus  # noqa: E402
+from bus_reader import Reader  # noqa: E402
 import timed_input  # noqa: E402
 import waiting  # noqa: E402
 import x_session  # noqa: E402
@@ -65,8 +66,8 @@ MINIMISES_ANY_LESSON = {"openbox", "kwin"}
 class Desktop:
     """A display of its own with the set-up's window manager (or compositor)."""
 
-    def __init__(self, setup):
-        self.processes = []
+    def __init__(self, setup, monitors=None):
+        self.started = x_session.Started()
         self.events = []
         self.program = None  # the program under test, once started
         self.reports_active = None  # whether the program reports a window active, once it runs
@@ -88,6 +89,8 @@ class Desktop:
         self.managed = setup != "none"
         if setup in WAYLAND:
             self.start_wayland_compositor()
+        elif monitors:
+            self.env["DISPLAY"] = x_session.start_x_with_monitors(self.start, self.runtime.name, monitors)
         else:
             self.env["DISPLAY"] = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
         self.x = display.Display(self.env["DISPLAY"])
@@ -175,21 +178,15 @@ class Desktop:
         self.wait_for(lambda: owner() != X.NONE and scene(), "the compositor to run")
 
     def start(self, command, **options):
-        options.setdefault("stdout", subprocess.DEVNULL)
-        options.setdefault("stderr", subprocess.DEVNULL)
         options.setdefault("env", getattr(self, "env", None))
-        # In a session of its own, so that stopping it stops what it started (a bus, a helper).
-        process = subprocess.Popen(command, start_new_session=True, **options)
-        self.processes.append(process)
-        return process
+        return self.started(command, **options)
 
     def close(self):
         self.input.close()
         self.x.close()
         # Measured: mutter, stopped, left the lock files and sockets of both X displays it took.
         locks = x_session.x_locks_of(self.compositor.pid) if self.compositor else {}
-        for process in reversed(self.processes):
-            x_session.stop(process)
+        self.started.stop_all()
         x_session.remove_x_files_left(locks)
         # Measured: xfwm4's settings daemon, stopped with the window manager, now and then
         # still wrote its files while the folder was removed.
@@ -466,67 +463,6 @@ def remove_stale_x_socket(log):
     return bool(found)
 
 
-class Reader:
-    """The screen reader's side: the program's windows and texts on the accessibility bus.
-    The bus is the test run's own; text changes are heard from before the first program starts
-    (Qt 6.4 never learns of a listener registered while it starts)."""
-
-    def __init__(self):
-        import pyatspi
-        from gi.repository import GLib
-        self.pyatspi = pyatspi
-        self.context = GLib.MainContext.default()
-        self.inserted = []  # (object name, inserted text) of every text-changed:insert heard
-        pyatspi.Registry.registerEventListener(self.on_text_inserted, "object:text-changed:insert")
-
-    def on_text_inserted(self, event):
-        try:
-            self.inserted.append((event.source.name, event.any_data))
-        except Exception:  # an object already gone tells nothing
-            pass
-
-    def pump(self):
-        while self.context.iteration(False):
-            pass
-
-    def application(self, pid):
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for index in range(desktop.childCount):
-            app = desktop.getChildAtIndex(index)
-            try:
-                if app is not None and app.get_process_id() == pid and app.childCount:
-                    return app
-            except Exception:
-                continue
-        return None
-
-    def descendants(self, obj):
-        for index in range(obj.childCount):
-            child = obj.getChildAtIndex(index)
-            if child is not None:
-                yield child
-                yield from self.descendants(child)
-
-    def window(self, app, name):
-        for index in range(app.childCount):
-            child = app.getChildAtIndex(index)
-            if child is not None and child.name == name:
-                return child
-        return None
-
-    def text_of(self, obj):
-        return obj.queryText().getText(0, -1)
-
-    def showing(self, obj):
-        obj.clear_cache()
-        return obj.getState().contains(self.pyatspi.STATE_SHOWING)
-
-    def active(self, window):
-        """Asked afresh: the states cached from the last time may be stale."""
-        window.clear_cache()
-        return window.getState().contains(self.pyatspi.STATE_ACTIVE)
-
-
 READER = None
 
 
@@ -582,12 +518,12 @@ class RealDesktopTest(unittest.TestCase):
     # --- what a screen reader reads
 
     def accessible_app(self):
-        return self.desktop.wait_for(lambda: READER.application(self.program.process.pid), "the program on the accessibility bus")
+        return self.desktop.wait_for(lambda: READER.find_application(pid=self.program.process.pid), "the program on the accessibility bus")
 
     def grade_cells(self):
         """The nine grade cells and the average as accessible objects, found once per run."""
         if self.cells is None:
-            main = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), MAIN), "the main window's tree")
+            main = self.desktop.wait_for(lambda: READER.child_window(self.accessible_app(), MAIN), "the main window's tree")
             # An empty cell has no name (flat review would read it), so the cells
             # are found as what they are: the labels with a text, after the
             # introduction, in the order of the lessons and then the average.
@@ -602,8 +538,8 @@ class RealDesktopTest(unittest.TestCase):
         return self.cells
 
     def reports_active(self, name):
-        app = READER.application(self.program.process.pid)
-        window = app and READER.window(app, name)
+        app = READER.find_application(pid=self.program.process.pid)
+        window = app and READER.child_window(app, name)
         return window is not None and READER.active(window)
 
     def board(self):
@@ -613,7 +549,7 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.wait_for(lambda: self.board() == expected, "grade board %s (is %s)" % (expected, self.board()))
 
     def lesson_answers(self, caption):
-        window = READER.window(self.accessible_app(), caption)
+        window = READER.child_window(self.accessible_app(), caption)
         return [READER.text_of(obj) for obj in READER.descendants(window) if obj.getRoleName() == "text"]
 
     # --- what a learner does
@@ -636,7 +572,7 @@ class RealDesktopTest(unittest.TestCase):
 
     def click_menu_item(self, name):
         def shown():
-            main = READER.window(self.accessible_app(), MAIN)
+            main = READER.child_window(self.accessible_app(), MAIN)
             for obj in READER.descendants(main):
                 if obj.name == name and obj.getRoleName() == "menu item" and READER.showing(obj):
                     extents = obj.queryComponent().getExtents(READER.pyatspi.DESKTOP_COORDS)
@@ -675,7 +611,7 @@ class RealDesktopTest(unittest.TestCase):
         """Enter on the About box's OK button, or a click on it where the program says it is."""
         if closing == "Enter":
             return self.desktop.input.keys("Return")
-        box = self.desktop.wait_for(lambda: READER.window(self.accessible_app(), ABOUT), "the About box's tree")
+        box = self.desktop.wait_for(lambda: READER.child_window(self.accessible_app(), ABOUT), "the About box's tree")
         ok = next(obj for obj in READER.descendants(box) if obj.getRoleName() == "push button" and obj.name == "OK")
         extents = ok.queryComponent().getExtents(READER.pyatspi.DESKTOP_COORDS)
         return self.desktop.input.click(extents.x + extents.width // 2, extents.y + extents.height // 2)
@@ -1021,6 +957,47 @@ class RealDesktopTest(unittest.TestCase):
         else:
             self.desktop.request_close(self.desktop.top_levels()[self.desktop.active_name()])
 
+    def test_title_bars_offer_what_each_window_shows(self):
+        # What the program asks of the window manager for each window, read while it is shown:
+        # moving and closing, minimising only the main window, resizing and maximising none (all
+        # are fixed-size); the program's icon on the main window alone.
+        self.launch()
+        shown = {MAIN: self.title_bar_of(self.main)}
+        lesson = self.open_lesson(6, 5)  # CHR$, the focus in its first answer
+        shown[LESSONS[5]] = self.title_bar_of(lesson)
+        shown[CODES] = self.title_bar_of(self.open_code_table())
+        self.desktop.close_active()
+        self.desktop.wait_active(LESSONS[5])
+        self.desktop.close_active()
+        self.desktop.wait_active(MAIN)
+        shown[ABOUT] = self.title_bar_of(self.open_about())
+        print("\nwindow manager's actions, %s: %r" % (SETUP, {name: bar[2] for name, bar in shown.items()}),
+              file=sys.stderr)
+        move, minimise, close = 0x04, 0x08, 0x20
+        border, title, menu, minimise_button = 0x02, 0x08, 0x10, 0x20
+        program_icon = shown[MAIN][1]
+        self.assertEqual(program_icon[:2], [32, 32], "the main window's icon")
+        for name, (motif, icon, actions) in shown.items():
+            with self.subTest(name):
+                main = name == MAIN
+                self.assertEqual(motif, [0x03, move | close | (minimise if main else 0),
+                                         border | title | menu | (minimise_button if main else 0), 0, 0])
+                # A window manager may give a window without one an icon of its own (openbox does).
+                self.assertEqual(icon == program_icon, main, "the program's icon on %s" % name)
+                self.assertFalse({"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & set(actions), actions)
+
+    def title_bar_of(self, window):
+        """What window's title bar is asked for (its Motif hints and its icon) and the actions
+        the window manager lists for it."""
+        motif = self.desktop.property(window, "_MOTIF_WM_HINTS", self.desktop.atom("_MOTIF_WM_HINTS"))
+        icon = self.desktop.property(window, "_NET_WM_ICON", Xatom.CARDINAL)
+        return list(motif or []), list(icon or []), self.offered_actions(window)
+
+    def offered_actions(self, window):
+        """The actions the window manager lists for window, without the _NET_WM_ACTION_ prefix."""
+        allowed = self.desktop.property(window, "_NET_WM_ALLOWED_ACTIONS", Xatom.ATOM) or []
+        return sorted(self.desktop.x.get_atom_name(atom).replace("_NET_WM_ACTION_", "") for atom in allowed)
+
     def test_minimising_a_window_leaves_the_others_reachable(self):
         self.launch()
         lesson = self.open_lesson(1, 0)  # LEN
@@ -1030,6 +1007,9 @@ class RealDesktopTest(unittest.TestCase):
             offered = self.desktop.atom("_NET_WM_ACTION_MINIMIZE") in allowed
             self.assertEqual(offered, SETUP in MINIMISES_ANY_LESSON,
                              "minimising offered on a lesson: %s" % offered)
+        if SETUP in MINIMISES_ANY_LESSON:
+            with self.subTest("a lesson minimised all the same comes back at once"):
+                self.assert_comes_back_from_minimising(lesson)
         with self.subTest("the main window minimised and brought back from the task bar"):
             self.desktop.minimise(self.main)
             self.desktop.wait_for(lambda: self.desktop.wm_state(self.main) == 3, "the main window minimised")
@@ -1038,6 +1018,27 @@ class RealDesktopTest(unittest.TestCase):
             self.desktop.wait_for(lambda: self.desktop.wm_state(lesson) == 1, "the lesson shown again")
             self.desktop.activate(lesson)
             self.desktop.wait_active(LESSONS[0])
+        if SETUP in MINIMISES_ANY_LESSON:
+            with self.subTest("the About box minimised all the same comes back at once"):
+                self.desktop.close_active()
+                self.desktop.wait_active(MAIN)
+                self.assert_comes_back_from_minimising(self.open_about())
+
+    def assert_comes_back_from_minimising(self, window):
+        """Asks the window manager to minimise window, as its title bar does, sees it minimised
+        (the window manager unmaps it or its frame; KWin leaves the window itself mapped) and
+        waits until it is shown again."""
+        window.change_attributes(event_mask=X.StructureNotifyMask)
+        hidden = {window.id, self.desktop.frame_of(window).id}
+        first = len(self.desktop.events)
+        self.desktop.minimise(window)
+
+        def unmapped():
+            return any(isinstance(event, xevent.UnmapNotify) and event.window.id in hidden
+                       for event in self.desktop.events[first:])
+        self.desktop.wait_for(unmapped, "the window minimised")
+        self.desktop.wait_for(lambda: self.desktop.wm_state(window) == 1 and
+                              window.get_attributes().map_state == X.IsViewable, "the window shown again")
 
     def test_qt_hears_no_command_line_options(self):
         # Were they passed on, the program would run on the offscreen platform and show nothing here.
@@ -1058,38 +1059,126 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.screenshot("scale2")
 
 
+# The several-monitor layouts: each monitor as (x, y, width, height), the primary one first.
+LAYOUTS = {
+    "side by side": [(0, 0, 1280, 1024), (1280, 0, 1024, 768)],
+    "the primary on the right": [(1024, 0, 1280, 1024), (0, 0, 1024, 768)],
+    "the second above": [(0, 768, 1280, 1024), (0, 0, 1024, 768)],
+    "two alike, the main window across both": [(0, 0, 1280, 1024), (1280, 0, 1280, 1024)],
+    "an L, its corner on no monitor": [(1024, 0, 1280, 1024), (0, 1024, 1024, 768)],
+}
+
+
+def overlap(a, b):
+    width = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    height = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return max(0, width) * max(0, height)
+
+
+def onto_a_monitor(position, outer, monitors):
+    """Where a window the rule put partly on no monitor goes: the least distance onto the
+    monitor that holds most of it (the first such), its top-left first where it is larger;
+    a window fully shown stays (the layouts' monitors do not overlap)."""
+    x, y = position
+    window = (x, y, outer[2], outer[3])
+    if sum(overlap(monitor, window) for monitor in monitors) == outer[2] * outer[3]:
+        return position
+    best = max(monitors, key=lambda monitor: overlap(monitor, window))
+    return (max(best[0], min(x, best[0] + best[2] - outer[2])), max(best[1], min(y, best[1] + best[3] - outer[3])))
+
+
+class SeveralMonitorsTest(RealDesktopTest):
+    """Windows placed by their rules on an X server with two monitors, under openbox: the
+    desktop is the rectangle that holds both; the About box goes on the main window's monitor."""
+
+    def setUp(self):
+        pass
+
+
+    def assert_placed(self, window, rule, what):
+        place = lambda: self.desktop.outer_frame(window)
+        try:
+            self.desktop.wait_for(lambda: place()[:2] == rule(place()), what, timeout=3)
+        except AssertionError:
+            self.fail("%s: outer frame %s, expected at %s" % (what, place(), rule(place())))
+
+    def on_the_desktop(self, outer):
+        desktop = (0, 0, max(x + w for x, y, w, h in self.monitors), max(y + h for x, y, w, h in self.monitors))
+        return onto_a_monitor(centred(desktop, outer), outer, self.monitors)
+
+    def over_the_main_window(self, outer):
+        return onto_a_monitor(centred(self.desktop.outer_frame(self.main), outer), outer, self.monitors)
+
+    def on_the_main_windows_monitor(self, outer):
+        main = self.desktop.outer_frame(self.main)
+        screen = max(self.monitors, key=lambda monitor: overlap(monitor, main))
+        x, y = centred((0, 0) + screen[2:], outer)
+        return onto_a_monitor((screen[0] + x, screen[1] + y), outer, self.monitors)
+
+    def test_each_window_at_its_rules_place_in_every_layout(self):
+        for layout, monitors in LAYOUTS.items():
+            with self.subTest(layout):
+                self.monitors = monitors
+                self.desktop = Desktop("openbox", monitors)
+                try:
+                    # The menu opens by its Russian access key: this X server has no pointer of its
+                    # own, and Qt takes no click from XTest's alone (measured: a click on the menu
+                    # bar opened nothing).
+                    subprocess.run(["setxkbmap", "ru"], env=self.desktop.env, check=True)
+                    self.launch()
+                    self.assert_placed(self.main, self.on_the_desktop, "the main window")
+                    lesson = self.open_lesson(6, 5)  # CHR$
+                    self.assert_placed(lesson, self.on_the_desktop, "the lesson")
+                    self.assert_placed(self.open_code_table(), self.over_the_main_window, "the code table")
+                    self.desktop.close_active()
+                    self.desktop.wait_active(LESSONS[5])
+                    self.desktop.close_active()
+                    self.desktop.wait_active(MAIN)
+                    self.desktop.xdotool("key", "alt+Cyrillic_ef", "Return")
+                    about = self.desktop.window(ABOUT)
+                    self.desktop.wait_active(ABOUT)
+                    self.assert_placed(about, self.on_the_main_windows_monitor, "the About box")
+                finally:
+                    self.program.stop()
+                    self.desktop.close()
+
+
+def load_tests(loader, tests, pattern):
+    """The several-monitor layouts make a set-up of their own; every other set-up runs the rest."""
+    chosen = unittest.TestSuite()
+    for group in tests:
+        for test in getattr(group, "_tests", [group]):
+            if (SETUP == "monitors") == isinstance(test, SeveralMonitorsTest) and (
+                    SETUP != "monitors" or test._testMethodName in SeveralMonitorsTest.__dict__):
+                chosen.addTest(test)
+    return chosen
+
+
 BUS_ADDRESS = None
-_BUS_PROCESSES = []
+_BUS = {}
 
 
 def setUpModule():
     """One accessibility bus for the run: the reader's connection to it lasts as long as the process."""
     global READER, BUS_ADDRESS
     runtime = tempfile.TemporaryDirectory(prefix="lintaro-bus-")
-    _BUS_PROCESSES.append(runtime)
     os.chmod(runtime.name, 0o700)
     # A runtime folder of its own: the launcher puts the accessibility bus's socket there.
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
     env.update(XDG_RUNTIME_DIR=runtime.name)
-
-    def start(argv, **options):
-        process = subprocess.Popen(argv, env=env, stdout=options.get("stdout", subprocess.DEVNULL),
-                                   stderr=subprocess.DEVNULL, start_new_session=True)
-        _BUS_PROCESSES.append(process)
-        return process
-    accessibility_bus.start(start, env)
+    started = x_session.Started(env)
+    _BUS.update(runtime=runtime, started=started)
+    accessibility_address = accessibility_bus.start(started, env)
     BUS_ADDRESS = env["DBUS_SESSION_BUS_ADDRESS"]
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = BUS_ADDRESS
     for variable in ("DISPLAY", "AT_SPI_BUS_ADDRESS"):
         os.environ.pop(variable, None)
-    READER = Reader()
+    READER = Reader(accessibility_address, TIMEOUT)
 
 
 def tearDownModule():
-    runtime, processes = _BUS_PROCESSES[0], _BUS_PROCESSES[1:]
-    for process in reversed(processes):
-        x_session.stop(process)
-    runtime.cleanup()
+    _BUS["started"].stop_all()
+    _BUS["runtime"].cleanup()
 
 
 # Checks that have nothing to check under some set-ups; they are left out of those
@@ -1114,7 +1203,7 @@ def leave_out_what_does_not_apply(setup):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description="The real program on a desktop of its own under one set-up; "
                                                  "arguments after these go to unittest (-k PATTERN, a test's name).")
-    parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none"}))
+    parser.add_argument("setup", choices=sorted(set(x_session.WINDOW_MANAGERS) | WAYLAND | {"none", "monitors"}))
     parser.add_argument("program")
     parser.add_argument("--screenshots", metavar="DIR", help="where the screenshots are written")
     arguments, rest = parser.parse_known_args()

@@ -100,7 +100,7 @@ class Session:
     """An X server of its own and a private runtime folder and home."""
 
     def __init__(self):
-        self.processes = []
+        self.started = x_session.Started()
         self.folder = tempfile.TemporaryDirectory(prefix="lintaro-environment-")
         os.chmod(self.folder.name, 0o700)
         self.runtime = self.path("runtime")
@@ -116,9 +116,7 @@ class Session:
         return os.path.join(self.folder.name, name)
 
     def start(self, argv, **options):
-        process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **options)
-        self.processes.append(process)
-        return process
+        return self.started(argv, **options)
 
     def env(self, changes):
         env = {k: v for k, v in os.environ.items()
@@ -156,8 +154,7 @@ class Session:
         if bus:
             os.kill(bus, signal.SIGTERM)
         self.x.close()
-        for process in reversed(self.processes):
-            x_session.stop(process)
+        self.started.stop_all()
         self.folder.cleanup()
 
 
@@ -312,8 +309,8 @@ class EnvironmentTest(unittest.TestCase):
         # its address, or as the bus socket in the runtime folder.
         socket_path = os.path.join(self.session.runtime, "bus")
         address = "unix:path=" + socket_path
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address", "--address=" + address],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        bus = self.session.start(["dbus-daemon", "--session", "--nofork", "--print-address", "--address=" + address],
+                                 stdout=subprocess.PIPE)
         self.addCleanup(x_session.stop, bus)
         self.addCleanup(lambda: os.path.exists(socket_path) and os.unlink(socket_path))
         self.assertTrue(bus.stdout.readline(), "the session bus gave no address")
@@ -336,7 +333,7 @@ class EnvironmentTest(unittest.TestCase):
             run.main_window_size(timeout=10)
             self.assertIsNone(run.process.poll(), run.seen())
             self.assertEqual(run.lines(), ["Lintaro: the session bus (unix:path=%s) does not answer; "
-                                           "screen readers cannot reach the program" % path])
+                                           "screen readers reach the program once it does" % path])
 
     @staticmethod
     def bus_clients(address):

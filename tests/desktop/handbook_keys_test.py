@@ -197,13 +197,13 @@ class HandbookKeysTest(unittest.TestCase):
         self.desktop.gone(MAIN, TIMEOUT)
 
     def app(self):
-        return self.desktop.wait_for(lambda: desktop_test.READER.application(self.program.pid),
+        return self.desktop.wait_for(lambda: desktop_test.READER.find_application(pid=self.program.pid),
                                      "the program on the accessibility bus")
 
     def reports_active(self, name):
         reader = desktop_test.READER
-        app = reader.application(self.program.pid)
-        window = app and reader.window(app, name)
+        app = reader.find_application(pid=self.program.pid)
+        window = app and reader.child_window(app, name)
         return window is not None and reader.active(window)
 
     def focus(self):
@@ -233,7 +233,7 @@ class HandbookKeysTest(unittest.TestCase):
     def board(self):
         """The text of the lesson's grade cell and of the average cell."""
         names = ["Оценка " + LESSON, "Средняя оценка"]
-        main = desktop_test.READER.window(self.app(), MAIN)
+        main = desktop_test.READER.child_window(self.app(), MAIN)
         cells = {obj.name.split(":")[0]: obj for obj in desktop_test.READER.descendants(main)
                  if obj.getRoleName() == "label" and obj.name.split(":")[0] in names}
         return tuple(desktop_test.READER.text_of(cells[name]) if name in cells else None for name in names)

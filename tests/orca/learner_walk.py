@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
-only by keys: the main window reviewed before any grade, the buttons, the LEN
-lesson answered and graded, the grade and the average read again by flat review, the About box, the code table's row
+only by keys: where-am-I in each window, the main window reviewed before any
+grade, the buttons, the LEN lesson reviewed line by line through its three
+tasks before any box but the first had the focus, answered and graded, the grade and the average read again by flat review, the About box, the code table's row
 of K, a LEFT$ lesson answered with quoted strings that are reviewed with
 the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
 lesson whose grade leaves the average as it was, and the other lessons
@@ -118,6 +119,11 @@ class Walk:
             print("the menu closed by itself; Alt+Ф again")
         self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
 
+    def where_am_i(self, step):
+        """Orca's where-am-I (the keypad's Enter); the step's phrases are what it says."""
+        self.keys("KP_Enter")
+        return self.listen(step)
+
     def type(self, text):
         subprocess.run(["xdotool", "type", "--delay", "50", text], env=self.session.env, check=True)
 
@@ -187,7 +193,7 @@ class Walk:
             row.result = "heard"
             self.cursor = end
 
-    def speech_after(self, mark, pattern):
+    def speech_after(self, mark, pattern, step=None):
         """Waits until something matching pattern is said after position mark; returns it."""
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -195,7 +201,8 @@ class Walk:
             if match:
                 return match
             if time.monotonic() > deadline:
-                self.fail("waited %.0f s for speech matching %r" % (TIMEOUT, pattern), mark)
+                self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
+                                                                      pattern), mark)
             time.sleep(0.05)
 
     def tab_to(self, step, start, target):
@@ -220,17 +227,18 @@ class Walk:
         heard = self.speech_after(self.cursor, r"%s\( \) диалог|Задание (No|№)1" % re.escape(lesson))
         self.cursor += heard.end()
 
-    def review_lines(self, until, limit):
+    def review_lines(self, until, limit, step=None):
         """Flat review from the window's top, a line at a time until until(line)
-        says to stop; returns the lines heard after the first."""
+        says to stop; returns the lines heard after the first. A line not said
+        fails the step named."""
         mark = len(self.transcript.text())
         self.keys("Insert+KP_Home")
-        self.speech_after(mark, r"\S")
+        self.speech_after(mark, r"\S", step)
         lines = []
         for _ in range(limit):
             mark = len(self.transcript.text())
             self.keys("KP_Page_Up")
-            line = self.speech_after(mark, r"\S.*").group(0)
+            line = self.speech_after(mark, r"\S.*", step).group(0)
             lines.append(line)
             if until(line):
                 break
@@ -243,6 +251,7 @@ def walk(session, reader, program_argv, rows):
 
     program = reader.start_program(program_argv)
     w.listen("start")
+    w.where_am_i("where am I in the main window")
     # Before any grade the cells are empty boxes, and flat review reads the
     # rows as drawn: the buttons, and the average's words alone.
     lines = w.review_lines(lambda line: "Средняя оценка равна" in line, limit=30)
@@ -258,9 +267,8 @@ def walk(session, reader, program_argv, rows):
     w.open_menu("open the menu")
     w.keys("Return")
     w.listen("open About")
-    w.keys("KP_Enter")
-    w.listen("where am I in the About box")
-    w.review_lines(lambda line: "Nine BASIC" in line, limit=10)
+    w.where_am_i("where am I in the About box")
+    w.review_lines(lambda line: "Nine BASIC" in line, limit=10, step="flat review of the About box")
     w.listen("flat review of the About box")
     w.keys("Return")
     w.listen("close About")
@@ -277,9 +285,17 @@ def walk(session, reader, program_argv, rows):
 
     w.keys("space")
     w.listen("open LEN")
-    # Every line of the tasks, the boxes of tasks 2 and 3 not yet focused.
-    w.review_lines(lambda line: "Задание №3" in line or "Задание No3" in line, limit=20)
+    # Every line of the three tasks, heading, given line, statement and
+    # prompt, the boxes of tasks 2 and 3 not yet focused: down to the prompt
+    # of task 3.
+    headings = []
+
+    def third_prompt(line):
+        headings.extend(re.findall(r"Задание (?:No|№)(\d)", line))
+        return "3" in headings and "получает значение" in line
+    w.review_lines(third_prompt, limit=25, step="flat review of the LEN lesson")
     w.listen("flat review of the LEN lesson")
+    w.where_am_i("where am I in the LEN lesson")
     for task, answer in ((1, "11"), (2, "12"), (3, "10")):
         if task > 1:
             w.keys("Tab")
@@ -357,8 +373,7 @@ def walk(session, reader, program_argv, rows):
         w.opened(lesson)
         w.keys("alt+F4")
         w.listen("close " + lesson)
-    w.keys("KP_Enter")
-    w.listen("where am I after the last lesson")
+    w.where_am_i("where am I after the last lesson")
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True

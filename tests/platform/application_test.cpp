@@ -11,11 +11,12 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "platform/startup/application.h"
+#include "plain_form.h"
 #include "platform/controls/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_completion.h"
-#include "plain_form.h"
+#include "platform/forms/main_menu.h"
+#include "platform/startup/application.h"
 #include "support/modal_watch.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
@@ -201,15 +202,8 @@ TEST_P(FailedCreationTest, ShowsTheExceptionWithNoWindowLeftAndEndsWithStatusOne
     });
     if (GetParam() == TFailingBuild::FormAtItsShowing) QTimer::singleShot(0, [&] { Lesson->Show(); });
     if (GetParam() == TFailingBuild::ModalForm) QTimer::singleShot(0, [&] { Lesson->ShowModal(); });
-    bool bounded = false;
-    QTimer bound;
-    QObject::connect(&bound, &QTimer::timeout, [&bounded] {
-        bounded = true;
-        QCoreApplication::exit(2);
-    });
-    bound.start(std::chrono::seconds(5));
-    const int status = Application->Run();
-    EXPECT_FALSE(bounded) << "the loop did not end by itself";
+    int status = 0;
+    EXPECT_TRUE(test::EndsByItself([&status] { status = Application->Run(); }));
     EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(text, "Не удалось создать надпись.");
     EXPECT_FALSE(anyFormVisible);

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/controls/controls.h"
+#include "platform/forms/main_menu.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
 

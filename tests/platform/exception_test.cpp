@@ -6,8 +6,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "platform/startup/application.h"
 #include "platform/controls/controls.h"
+#include "platform/startup/application.h"
 #include "support/modal_watch.h"
 #include "support/print_to.h"
 #include "support/window_input.h"

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 
-#include "platform/startup/application.h"
-#include "platform/forms/built_control.h"
-#include "platform/controls/controls.h"
-#include "platform/forms/form_completion.h"
 #include "plain_form.h"
+#include "platform/controls/controls.h"
+#include "platform/forms/built_control.h"
+#include "platform/forms/form_completion.h"
+#include "platform/forms/main_menu.h"
+#include "platform/startup/application.h"
 #include "support/print_to.h"
 #include "support/window_input.h"
 
@@ -225,6 +227,28 @@ TEST_F(FormCloseTest, CloseActionDecidesBetweenHidingAndStayingOpen) {
         EXPECT_EQ(Form.isVisible(), c.StaysVisible);
         ASSERT_FALSE(edit.isNull());
         EXPECT_EQ(Edit.text(), "ответ");
+    }
+}
+
+// A window system sends input to the native window it knows: a form that got
+// a new one at each showing lost a key given right after it closed.
+TEST_F(FormCloseTest, ClosingKeepsTheNativeWindowForTheNextShowing) {
+    const struct {
+        const char* Name;
+        std::function<void()> Close;
+    } cases[] = {
+        {"by the window manager", [this] { CloseAsTheWindowManagerDoes(&Form); }},
+        {"by the program", [this] { Form.close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QWindow* window = Form.windowHandle();
+        const WId id = Form.winId();
+        c.Close();
+        ASSERT_FALSE(Form.isVisible());
+        ShowActive(&Form);
+        EXPECT_EQ(Form.windowHandle(), window);
+        EXPECT_EQ(Form.winId(), id);
     }
 }
 

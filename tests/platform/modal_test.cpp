@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
-#include "platform/startup/application.h"
-#include "platform/controls/controls.h"
 #include "plain_form.h"
+#include "platform/controls/controls.h"
+#include "platform/startup/application.h"
 #include "support/modal_watch.h"
 #include "support/window_input.h"
 

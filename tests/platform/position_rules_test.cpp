@@ -19,6 +19,8 @@ const TMonitors SideBySide{{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1920, 1080)}
 const TMonitors SecondOnTheLeft{{QRect(0, 0, 1280, 1024), QRect(-1920, 0, 1920, 1080)}, std::nullopt};
 const TMonitors SecondAbove{{QRect(0, 0, 1920, 1080), QRect(0, -1024, 1280, 1024)}, std::nullopt};
 const TMonitors SecondBelow{{QRect(0, 0, 1280, 1024), QRect(0, 1024, 1280, 1024)}, std::nullopt};
+// An L: the desktop's top-left corner, 1024 x 1024, is on no monitor.
+const TMonitors LShape{{QRect(1024, 0, 1280, 1024), QRect(0, 1024, 1024, 768)}, std::nullopt};
 
 TMonitors WithActive(TMonitors monitors, QRect activeFrame) {
     monitors.ActiveFrame = activeFrame;
@@ -59,7 +61,7 @@ TEST(PositionRules, DesktopIsEveryMonitorTogetherAndScreenIsTheActiveWindowsMoni
 
 TEST(PositionRules, EachRuleCentresTheOuterSizeByIntegerDivisionNeverBeforeItsAreasTopLeft) {
     const auto areas = [](const TMonitors& monitors, std::optional<TArea> mainFrame = std::nullopt) {
-        return TRuleAreas{DesktopArea(monitors), ScreenArea(monitors), mainFrame};
+        return TRuleAreas{DesktopArea(monitors), ScreenArea(monitors), mainFrame, MonitorAreas(monitors)};
     };
     const struct {
         const char* Name;
@@ -92,6 +94,15 @@ TEST(PositionRules, EachRuleCentresTheOuterSizeByIntegerDivisionNeverBeforeItsAr
          areas(SecondOnTheLeft, TArea{-1900, 0, 300, 200}), {500, 400}, {-1920, 0}},
         {"main form before a main form exists: the screen", TPosition::poMainFormCenter, areas(SideBySide),
          {500, 400}, {390, 312}},
+        // Where the rule would leave part of the window on no monitor.
+        {"L, desktop: onto the primary, which holds most", TPosition::poDesktopCenter, areas(LShape), {492, 372},
+         {1024, 652}},
+        {"L, desktop, taller than the primary's rest: its top", TPosition::poDesktopCenter, areas(LShape),
+         {900, 900}, {1024, 124}},
+        {"L, main form by the corner: onto the second", TPosition::poMainFormCenter,
+         areas(LShape, TArea{600, 1030, 400, 300}), {500, 400}, {524, 1024}},
+        {"L, main form on the primary: the rule holds", TPosition::poMainFormCenter,
+         areas(LShape, TArea{1024, 652, 492, 372}), {400, 300}, {1070, 688}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -105,7 +116,7 @@ TEST(PositionRules, AreasScaleToDevicePixelsAndHugeScalesDoNotOverflow) {
     // Width and height beyond an int, as Qt reports them under QT_SCALE_FACTOR=0.
     const TArea huge = Scaled(AreaOf(QRect(0, 0, 1280, 1024)), 1e7);
     EXPECT_EQ(huge.Width, qint64(12800000000));
-    const QPoint centred = PositionByRule(TPosition::poDesktopCenter, {500, 400}, {huge, huge, std::nullopt});
+    const QPoint centred = PositionByRule(TPosition::poDesktopCenter, {500, 400}, {huge, huge, std::nullopt, {huge}});
     EXPECT_EQ(centred, QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
 }
 

@@ -17,6 +17,15 @@ bool WaitUntilActive(QWidget* window) {
 }
 
 void ShowActive(platform::TForm* form) {
+    // The offscreen platform never deactivates a window it hides, as a window
+    // system does: Qt still takes the hidden window for the focused one, and
+    // showing it again activates nothing. A scratch window shown first takes
+    // that focus, as another window would on a desktop.
+    if (form->windowHandle() && QGuiApplication::focusWindow() == form->windowHandle() && !form->isVisible()) {
+        QWindow scratch;
+        scratch.show();
+        EXPECT_TRUE(QTest::qWaitFor([&scratch] { return QGuiApplication::focusWindow() == &scratch; }));
+    }
     form->Show();
     EXPECT_TRUE(WaitUntilActive(form)) << form->objectName().toStdString() << " did not become active";
 }
@@ -36,7 +45,7 @@ void TypeText(QWidget* target, const QString& text) {
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
+bool EndsByItself(const std::function<void()>& run, std::chrono::milliseconds limit) {
     bool stopped = false;
     QTimer bound;
     bound.setSingleShot(true);
@@ -45,8 +54,12 @@ bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
         QCoreApplication::exit(1);
     });
     bound.start(limit);
-    platform::Application->Run();
+    run();
     return !stopped;
+}
+
+bool RunLoopUntilItEnds(std::chrono::milliseconds limit) {
+    return EndsByItself([] { platform::Application->Run(); }, limit);
 }
 
 }  // namespace lintaro::test

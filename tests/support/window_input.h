@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <chrono>
+#include <functional>
 
 #include "platform/forms/form.h"
 
@@ -27,6 +28,10 @@ void CloseAsTheWindowManagerDoes(QWidget* window);
 // typing takes Latin-1 only).
 void TypeText(QWidget* target, const QString& text);
 
+// Calls run, which runs the application's loop; false if the loop had not
+// ended by itself after limit, when it is ended.
+[[nodiscard]] bool EndsByItself(const std::function<void()>& run,
+                                std::chrono::milliseconds limit = std::chrono::seconds(10));
 // Runs the application's loop; false if it had not ended by itself after limit.
 [[nodiscard]] bool RunLoopUntilItEnds(std::chrono::milliseconds limit = std::chrono::seconds(10));
 

@@ -13,43 +13,121 @@ import subprocess
 import waiting
 
 
-def start_xvfb(start, screen, *options, timeout=15, attempts=5):
-    """Starts Xvfb through start(argv, pass_fds=...) and returns its display name.
-    The display number is drawn at random from a wide range, not the lowest free one:
-    measured, a KWin that crashed when its server went restarted itself a second later
-    on the same display name, and took over the next suite's server when that got the
-    same number. Xvfb writes the number to a pipe once it listens; a number another
-    server holds makes Xvfb end, and another is drawn. The server leaves nothing in
-    /tmp: no lock file (-nolock) and no socket file (-nolisten unix), since clients
-    reach it by its socket in the abstract namespace, which goes with it."""
+def start_x_server(start, argv_for, name, timeout=15, attempts=5):
+    """Starts an X server through start(argv, pass_fds=...) and returns its display name;
+    argv_for(number, fd) is its command line for a display number, told to write the number
+    to fd once it listens. The number is drawn at random from a wide range, not the lowest
+    free one: measured, a KWin that crashed when its server went restarted itself a second
+    later on the same display name, and took over the next suite's server when that got the
+    same number. A number another server holds makes the server end, and another is drawn.
+    The command lines leave nothing in /tmp: no lock file (-nolock) and no socket file
+    (-nolisten unix), since clients reach the server by its socket in the abstract
+    namespace, which goes with it."""
     for _ in range(attempts):
         number = random.randrange(200, 30000)
         if os.path.exists("/tmp/.X%d-lock" % number):
             continue
         read_end, write_end = os.pipe()
         try:
-            server = start(["Xvfb", ":%d" % number, "-displayfd", str(write_end), "-screen", "0",
-                            "%dx%dx24" % screen, "-nolisten", "tcp", "-nolisten", "unix", "-nolock", *options], pass_fds=(write_end,))
+            server = start(argv_for(number, write_end), pass_fds=(write_end,))
         finally:
             os.close(write_end)
-        told = b""
         try:
-            while not told.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], timeout)
-                chunk = os.read(read_end, 16) if ready else b""
-                if not chunk:
-                    break
-                told += chunk
+            told = read_display_number(read_end, timeout)
         finally:
             os.close(read_end)
         if told.endswith(b"\n"):
             return ":" + told.decode().strip()
-        # The pipe closes as Xvfb ends; the end itself can come a moment later.
+        # The pipe closes as the server ends; the end itself can come a moment later.
         try:
             server.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise RuntimeError("Xvfb gave no display number") from None
-    raise RuntimeError("Xvfb found no free display number in %d attempts" % attempts)
+            raise RuntimeError("%s gave no display number" % name) from None
+    raise RuntimeError("%s found no free display number in %d attempts" % (name, attempts))
+
+
+def read_display_number(read_end, timeout):
+    """What an X server given -displayfd wrote: its display number and a newline, or b"" if it ended."""
+    told = b""
+    while not told.endswith(b"\n"):
+        ready, _, _ = select.select([read_end], [], [], timeout)
+        chunk = os.read(read_end, 16) if ready else b""
+        if not chunk:
+            break
+        told += chunk
+    return told
+
+
+def start_xvfb(start, screen, *options, timeout=15, attempts=5):
+    """Xvfb with one screen of that size; returns its display name."""
+    return start_x_server(start, lambda number, fd: [
+        "Xvfb", ":%d" % number, "-displayfd", str(fd), "-screen", "0", "%dx%dx24" % screen,
+        "-nolisten", "tcp", "-nolisten", "unix", "-nolock", *options], "Xvfb", timeout, attempts)
+
+
+DUMMY_XORG_CONFIG = """Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual %d %d
+  EndSubSection
+EndSection
+"""
+
+
+def start_x_with_monitors(start, folder, monitors, timeout=15, attempts=5):
+    """An X server whose screen holds monitors (x, y, width, height; the first is the primary
+    one), which Qt takes for as many screens: Xorg with the dummy driver, its configuration and
+    log in folder, the monitors set through RandR. Measured: Debian 12's Xvfb accepts RandR's
+    SetMonitor and lists no monitor it set, so Qt sees one screen there. Returns the display name."""
+    width = max(x + w for x, y, w, h in monitors)
+    height = max(y + h for x, y, w, h in monitors)
+    config = os.path.join(folder, "dummy.conf")
+    with open(config, "w", encoding="utf-8") as out:
+        out.write(DUMMY_XORG_CONFIG % (max(width, 1024), max(height, 768)))
+    os.makedirs(os.path.join(folder, "xorg.conf.d"), exist_ok=True)
+    display = start_x_server(start, lambda number, fd: [
+        "/usr/lib/xorg/Xorg", ":%d" % number, "-displayfd", str(fd), "-config", config,
+        "-configdir", os.path.join(folder, "xorg.conf.d"), "-logfile", os.path.join(folder, "xorg-%d.log" % number),
+        "-noreset", "-novtswitch", "-sharevts", "-nolisten", "tcp", "-nolisten", "unix", "-nolock"],
+        "Xorg", timeout, attempts)
+    set_monitors(display, monitors, (width, height))
+    return display
+
+
+def set_monitors(display, monitors, size):
+    """The screen's size and its monitors, the first one primary and taking the dummy output."""
+    env = dict(os.environ, DISPLAY=display)
+    def xrandr(*arguments):
+        subprocess.run(["xrandr", *arguments], env=env, check=True, capture_output=True)
+    # The dummy output's own mode first made as small as any monitor: the screen cannot be
+    # smaller than what an output shows.
+    xrandr("--output", "DUMMY0", "--mode", "640x480", "--pos", "0x0")
+    xrandr("--fb", "%dx%d" % size)
+    for index, (x, y, w, h) in enumerate(monitors):
+        geometry = "%d/%dx%d/%d+%d+%d" % (w, w * 254 // 960, h, h * 254 // 960, x, y)
+        xrandr("--setmonitor", ("*" if index == 0 else "") + "M%d" % index, geometry, "DUMMY0" if index == 0 else "none")
+    listed = subprocess.run(["xrandr", "--listmonitors"], env=env, check=True, capture_output=True, text=True).stdout
+    if not listed.startswith("Monitors: %d\n" % len(monitors)):
+        raise RuntimeError("the X server lists other monitors than were set: %s" % listed)
 
 
 def remove_stale_x_files(number):
@@ -189,3 +267,31 @@ def stop(process):
     except subprocess.TimeoutExpired:
         send(signal.SIGKILL)
         process.wait()
+
+
+class Started:
+    """The processes a test starts: each in a session of its own, so that
+    stopping it stops what it started (a bus, a helper) and a helper that
+    signals its process group reaches nothing else; its output thrown away
+    unless asked for; stopped newest first."""
+
+    def __init__(self, env=None):
+        self.env = env
+        self.processes = []
+
+    def __call__(self, argv, env=None, **options):
+        options.setdefault("stdout", subprocess.DEVNULL)
+        options.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=env or self.env, start_new_session=True, **options)
+        self.processes.append(process)
+        return process
+
+    def adopt(self, process):
+        """A process started elsewhere (a watched program), stopped with the rest."""
+        self.processes.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.processes):
+            stop(process)
+        self.processes.clear()

@@ -2,10 +2,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/locale.h"
 #include "ui/lesson_form.h"
 #include "ui/lesson_windows.h"
 #include "ui/unit1.h"
-#include "support/locale.h"
 #include "ui_fixture.h"
 
 namespace lintaro::ui::test {
@@ -122,19 +122,17 @@ TEST_F(GradingCycleTest, TwoOpenLessonsAreEachGradedOnlyWhenTheyClose) {
     EXPECT_EQ(LessonWindow(9)->Edit1->text(), QStringLiteral("4")) << "a closed lesson keeps its texts";
 }
 
-TEST_F(GradingCycleTest, TheAverageTakesTheSeparatorOfTheLocaleInForceWhenALessonIsGraded) {
+TEST_F(GradingCycleTest, TheAverageTakesTheSeparatorOfTheLocaleTheProgramStartedIn) {
+    Lintaro.reset();
+    const TScopedLocale german("de_DE.UTF-8");
+    Lintaro = std::make_unique<TLintaro>();
     ShowMainWindow();
     OpenLesson(1);
     OpenLesson(2);
     OpenLesson(3);
     TypeAnswers(1, {"11", "12", ""});
-    {
-        TScopedLocale german("de_DE.UTF-8");
-        CloseLesson(1);
-        EXPECT_EQ(AverageText(), QStringLiteral("1,3"));
-    }
-    CloseLesson(2);
-    EXPECT_EQ(AverageText(), QStringLiteral("2.0"));
+    CloseLesson(1);
+    EXPECT_EQ(AverageText(), QStringLiteral("1,3"));
 }
 
 // Ending the program runs the real loop; the lessons opened before it stay ungraded.

@@ -92,7 +92,7 @@ TEST_F(StartupTest, TheBoardStartsEmptyWithTheRegionalSeparator) {
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(GradeCellText(n), QString()) << n;
     EXPECT_EQ(AverageText(), QString());
     EXPECT_EQ(Lintaro->Board().OpenedCount(), 0);
-    EXPECT_EQ(Lintaro->Board().DecimalSeparator(), platform::TRegionalSettings().DecimalSeparator().toStdString());
+    EXPECT_EQ(Lintaro->Board().DecimalSeparator(), platform::DecimalSeparator().toStdString());
 }
 
 TEST_F(StartupTest, TheCatalogueAndTheCreatedLessonWindowsMustAgree) {
