@@ -312,9 +312,9 @@ void ReturnActivation(QWindow* window, quint32 closedAt) {
     // at once, before the closing window goes: a window manager moves it only
     // once it has handled the window's going, and until then the X server gives
     // keys to the window under the pointer. Measured under mutter on two loaded
-    // cores: the window that came back got the focus 14 to 20 ms after the
-    // closing window unmapped, and a key pressed in between reached no window
-    // of the program.
+    // cores: the lesson got the focus back 20 ms after the code table had
+    // unmapped, and a Space pressed 20 ms after Alt+F4 on a lesson, once the
+    // lesson had unmapped, reached no window of the program.
     if (KeyboardWindow() || WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
     if (!Activate(window, closedAt)) window->requestActivate();
 }
