@@ -62,7 +62,8 @@ private:
         if (key->type() == QEvent::KeyRelease) return HeldPresses_.count(key->nativeScanCode()) != 0;
         if (!window->isVisible() || !window->windowHandle()) return false;
         const quint32 requested = x11::CloseRequestedAt(window->windowHandle());
-        return requested != 0 && qint32(quint32(key->timestamp()) - requested) > 0;
+        const quint32 pressed = x11::KeyPressedAt(key->nativeScanCode());
+        return requested != 0 && pressed != 0 && qint32(pressed - requested) > 0;
     }
 
     void Release() {

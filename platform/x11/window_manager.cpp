@@ -90,15 +90,19 @@ public:
     QPointer<QWindow> BlockingModal;
     quint32 BlockedClickTime = 0;
     std::map<xcb_window_t, quint32> CloseRequests;  // by window, until it unmaps
+    std::map<xcb_keycode_t, quint32> KeyPresses;  // the last, by key
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
             case XCB_KEY_PRESS:
-            case XCB_KEY_RELEASE:
-                LastInput = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
+            case XCB_KEY_RELEASE: {
+                const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+                LastInput = key->time;
+                if ((event->response_type & 0x7f) == XCB_KEY_PRESS) KeyPresses[key->detail] = key->time;
                 break;
+            }
             case XCB_BUTTON_PRESS: {
                 const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
                 LastInput = press->time;
@@ -334,6 +338,13 @@ QWindow* KeyboardWindow() {
     TSession* session = TSession::Get();
     if (!session) return QGuiApplication::focusWindow();
     return WindowOf(session->InputFocus());
+}
+
+quint32 KeyPressedAt(quint32 keycode) {
+    const TInputClock* clock = InputClock();
+    if (!clock) return 0;
+    const auto key = clock->KeyPresses.find(xcb_keycode_t(keycode));
+    return key == clock->KeyPresses.end() ? 0 : key->second;
 }
 
 quint32 CloseRequestedAt(QWindow* window) {

@@ -558,6 +558,13 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.keys(*(["Tab"] * tabs_from_focus + ["space"]))
         lesson = self.desktop.window(LESSONS[number - 1])
         self.desktop.wait_active(LESSONS[number - 1])
+        # Where the window manager tells a frame only once it has framed the window, the program
+        # moves the lesson into its place after mapping it (measured: mutter on two loaded cores
+        # answered no frame request in time, and a point picked on the lesson before the move
+        # was on the main window after it). What a check does with the lesson waits for that.
+        place = lambda: self.desktop.outer_frame(lesson)
+        self.desktop.wait_for(lambda: place()[:2] == centred((0, 0) + SCREEN, place()),
+                              "the lesson in its place on the desktop (is at %s)" % (place(),))
         return lesson
 
     def open_about(self):
