@@ -299,9 +299,16 @@ void TForm::setVisible(bool visible) {
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
-    if (!visible && isVisible())
-        if (QWidget* takingOver = TakingOverFromClosing()) HandActivationOn(takingOver, x11::ServerTimeNow());
+    QWidget* takingOver = !visible && isVisible() ? TakingOverFromClosing() : nullptr;
+    const quint32 closedAt = takingOver ? x11::ServerTimeNow() : 0;
+    // A form that is not modal hands the keyboard on before it goes, so that no
+    // key pressed meanwhile reaches the window under the pointer; a modal one
+    // once it has gone: openbox gives the focus back to a modal window while it
+    // is mapped (measured: it set the focus back on the code table, and gave it
+    // to the main window once the table had unmapped).
+    if (takingOver && !ModalLoop_) HandActivationOn(takingOver, closedAt);
     QWidget::setVisible(visible);
+    if (takingOver && ModalLoop_) HandActivationOn(takingOver, closedAt);
 }
 
 QWidget* TForm::TakingOverFromClosing() const {

@@ -7,13 +7,14 @@ class QWidget;
 namespace lintaro::platform {
 
 // Hands the activation on to takingOver as another of the program's windows
-// closes: called before that window hides, with closedAt the X server's time
-// then. Sees that what the learner does right after goes where the learner
-// means it, however late the program or the window manager hears of the closing:
+// closes, with closedAt the X server's time taken before that window hides.
+// Sees that what the learner does right after goes where the learner means it,
+// however late the program or the window manager hears of the closing:
 //
-// - The keyboard moves to takingOver before the closing window goes, so a key
-//   pressed once the program has handled the closing reaches takingOver, also
-//   before the window manager has moved the focus itself.
+// - Called before the closing window hides, while it has the keyboard, the
+//   keyboard moves to takingOver at once, so a key pressed once the program has
+//   handled the closing reaches takingOver, also before the window manager has
+//   moved the focus itself.
 // - A key pressed before that reaches the closing window, and Qt gives it to
 //   that window's hidden widgets. Such keys go to takingOver.
 // - A click on another window: Qt asks for that window's activation stamped
