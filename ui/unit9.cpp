@@ -28,13 +28,14 @@ struct TColumnSlot {
     TBuilt<TRTFLabel> TForm9::*Member;
     const char* Name;
     TBounds Bounds;
+    const char* Header;  // what a screen reader says the column holds; not drawn
 };
 
 const TColumnSlot ColumnSlots[] = {
-    {&TForm9::RTFLabel2, "RTFLabel2", {8, 24, 17, 193}},
-    {&TForm9::RTFLabel3, "RTFLabel3", {40, 24, 25, 193}},
-    {&TForm9::RTFLabel4, "RTFLabel4", {80, 24, 17, 193}},
-    {&TForm9::RTFLabel5, "RTFLabel5", {112, 24, 33, 193}},
+    {&TForm9::RTFLabel2, "RTFLabel2", {8, 24, 17, 193}, "Буква"},
+    {&TForm9::RTFLabel3, "RTFLabel3", {40, 24, 25, 193}, "Код"},
+    {&TForm9::RTFLabel4, "RTFLabel4", {80, 24, 17, 193}, "Буква"},
+    {&TForm9::RTFLabel5, "RTFLabel5", {112, 24, 33, 193}, "Код"},
 };
 
 }  // namespace
@@ -53,7 +54,8 @@ void TForm9::BuildColumn(int column) {
         Table->setAccessibleName(QStringLiteral("Коды символов"));
     }
     const TColumnSlot& slot = ColumnSlots[column];
-    this->*slot.Member = Table->AddColumn(QLatin1String(slot.Name), slot.Bounds, CodeTableColumnRtf(column));
+    this->*slot.Member = Table->AddColumn(QLatin1String(slot.Name), slot.Bounds, CodeTableColumnRtf(column),
+                                          QString::fromUtf8(slot.Header));
 }
 
 }  // namespace lintaro::ui

@@ -4,19 +4,10 @@
 
 namespace lintaro::platform {
 
-// One cell: a line of one column, as read-only text that reports where each
-// of its characters is drawn.
-class TAccessibleGridCell final : public QAccessibleInterface,
-                                  public QAccessibleTableCellInterface,
-                                  public TReadOnlyTextInterface {
+// A part of the table with no children and no object of its own: a cell or a header.
+class TAccessibleGridPart : public QAccessibleInterface {
 public:
-    // A column's text is read when the column is made and does not change.
-    TAccessibleGridCell(TAccessibleTextGrid* table, TRTFLabel* column, int row, int columnIndex)
-        : Table_(table), Column_(column), Row_(row), ColumnIndex_(columnIndex) {
-        const QStringList lines = column->PlainText().split(u'\n');
-        for (int above = 0; above < row && above < lines.size(); ++above) LineStart_ += int(lines[above].size()) + 1;
-        Line_ = lines.value(row);
-    }
+    explicit TAccessibleGridPart(TAccessibleTextGrid* table) : Table_(table) {}
 
     bool isValid() const override { return Table_->isValid(); }
     QObject* object() const override { return nullptr; }
@@ -26,10 +17,51 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    TAccessibleTextGrid* Table_;
+};
+
+// A column's header: what its cells are, for a screen reader to say beside a
+// cell. It is not drawn, so it has no place on the screen and is no child of
+// the table: flat review reads only what is drawn.
+class TAccessibleGridHeader final : public TAccessibleGridPart {
+public:
+    TAccessibleGridHeader(TAccessibleTextGrid* table, int column) : TAccessibleGridPart(table), Column_(column) {}
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? Table_->Grid()->Header(Column_) : QString();
+    }
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    int Column_;
+};
+
+// One cell: a line of one column, as read-only text that reports where each
+// of its characters is drawn.
+class TAccessibleGridCell final : public TAccessibleGridPart,
+                                  public QAccessibleTableCellInterface,
+                                  public TReadOnlyTextInterface {
+public:
+    // A column's text is read when the column is made and does not change.
+    TAccessibleGridCell(TAccessibleTextGrid* table, TRTFLabel* column, int row, int columnIndex)
+        : TAccessibleGridPart(table), Column_(column), Row_(row), ColumnIndex_(columnIndex) {
+        const QStringList lines = column->PlainText().split(u'\n');
+        for (int above = 0; above < row && above < lines.size(); ++above) LineStart_ += int(lines[above].size()) + 1;
+        Line_ = lines.value(row);
+    }
+
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name || t == QAccessible::Value ? Line_ : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         QRect box;
         for (int offset = 0; offset < Line_.size(); ++offset) box |= characterRect(offset);
@@ -40,6 +72,10 @@ public:
         QAccessible::State state;
         state.readOnly = true;
         state.invisible = !Column_->isVisible();
+        // The keys move the focus from cell to cell while the grid has it.
+        state.focusable = true;
+        state.focused = Table_->Grid()->hasFocus() &&
+                        Table_->Grid()->CurrentCell() == TGridCell{.Row = Row_, .Column = ColumnIndex_};
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -49,7 +85,7 @@ public:
     }
 
     bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {Table_->HeaderOf(ColumnIndex_)}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return ColumnIndex_; }
     int rowIndex() const override { return Row_; }
@@ -70,7 +106,6 @@ public:
     }
 
 private:
-    TAccessibleTextGrid* Table_;
     TRTFLabel* Column_;
     int Row_, ColumnIndex_;
     QString Line_;       // the cell's text: the column's line in this row
@@ -82,6 +117,18 @@ TAccessibleTextGrid::TAccessibleTextGrid(TTextGrid* grid) : QAccessibleWidget(gr
 TAccessibleTextGrid::~TAccessibleTextGrid() {
     for (TAccessibleGridCell* cell : Cells_)
         if (cell) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(cell));
+    for (TAccessibleGridHeader* header : Headers_)
+        if (header) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(header));
+}
+
+QAccessibleInterface* TAccessibleTextGrid::HeaderOf(int column) const {
+    if (column < 0 || column >= columnCount()) return nullptr;
+    if (Headers_.size() <= size_t(column)) Headers_.resize(size_t(column) + 1, nullptr);
+    if (!Headers_[size_t(column)]) {
+        Headers_[size_t(column)] = new TAccessibleGridHeader(const_cast<TAccessibleTextGrid*>(this), column);
+        QAccessible::registerAccessibleInterface(Headers_[size_t(column)]);
+    }
+    return Headers_[size_t(column)];
 }
 
 void* TAccessibleTextGrid::interface_cast(QAccessible::InterfaceType type) {

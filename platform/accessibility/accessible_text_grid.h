@@ -8,10 +8,12 @@
 namespace lintaro::platform {
 
 class TAccessibleGridCell;
+class TAccessibleGridHeader;
 
 // A text grid as a screen reader's table: rows of cells, each the line of a
-// column that stands in that row, read and placed where it is drawn. Nothing
-// in it can be selected.
+// column that stands in that row, read and placed where it is drawn, under
+// its column's header. The grid's current cell is the focused one. Nothing in
+// it can be selected.
 class TAccessibleTextGrid final : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TAccessibleTextGrid(TTextGrid* grid);
@@ -28,7 +30,7 @@ public:
     QAccessibleInterface* cellAt(int row, int column) const override;
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int) const override { return {}; }
+    QString columnDescription(int column) const override { return Grid()->Header(column); }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
@@ -44,9 +46,13 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-private:
+    // The grid read, and a column's header, for the table's cells.
     TTextGrid* Grid() const { return static_cast<TTextGrid*>(widget()); }
+    QAccessibleInterface* HeaderOf(int column) const;
+
+private:
     mutable std::vector<TAccessibleGridCell*> Cells_;  // made when first asked for, row by row
+    mutable std::vector<TAccessibleGridHeader*> Headers_;  // likewise, one per column
 };
 
 }  // namespace lintaro::platform

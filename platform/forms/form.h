@@ -78,11 +78,12 @@ protected:
 private:
     void KeepFromMinimising();
     void PlaceAtFirstShow();
-    void PlaceInDevicePixels(const QMargins& frame);
+    void PlaceInnerArea(const QMargins& frame);
     void PlaceAfterFraming(const QMargins& frame);
     QPoint InnerPositionInDevicePixels(const QMargins& frame) const;
     qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
+    // Makes the native window where it does not exist yet, with the type it is shown as.
     void ApplyNativeWindowType(bool modal);
     // The window the activation goes to as the visible form closes, if the form has it to hand on.
     QWidget* TakingOverFromClosing() const;

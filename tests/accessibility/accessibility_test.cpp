@@ -2,8 +2,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
+#include <QKeySequence>
 #include <QTest>
 #include <QTimer>
+#include <optional>
+#include <vector>
 
 #include "platform/accessibility/text_boundaries.h"
 #include "platform/controls/controls.h"
@@ -13,6 +17,10 @@
 #include "support/print_to.h"
 
 namespace lintaro::platform {
+
+// GoogleTest finds it by argument-dependent lookup.
+void PrintTo(const TGridCell& cell, std::ostream* out) { *out << "row " << cell.Row << ", column " << cell.Column; }
+
 namespace {
 
 // The offscreen platform has no accessibility bridge, so no event reaches a
@@ -171,14 +179,21 @@ TEST_F(AccessibilityTest, GradeCellsAndDocumentsReportWhereTheirCharactersAreDra
     EXPECT_TRUE(text->characterRect(int(label->PlainText().indexOf(u'\n'))).isEmpty()) << "a line break is not drawn";
 }
 
-TEST_F(AccessibilityTest, TextGridIsATableOfTheColumnsLinesWhereTheyAreDrawn) {
-    Form.SetClientSize(200, 100);
-    auto* grid = new TTextGrid(Form.ClientArea(), QStringLiteral("Table"), {0, 0, 200, 100});
+// A grid of letters and their codes, three rows, on the shown form.
+TTextGrid* LettersAndCodes(TForm& form) {
+    form.SetClientSize(200, 100);
+    auto* grid = new TTextGrid(form.ClientArea(), QStringLiteral("Table"), {0, 0, 200, 100});
     const std::string letters = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 A\par B\par C})";
     const std::string codes = R"({\rtf1\ansi {\fonttbl{\f0 Arial;}}\f0\fs16 65\par 66\par 67})";
-    TRTFLabel* left = grid->AddColumn(QStringLiteral("Letters"), {8, 4, 20, 60}, letters);
-    grid->AddColumn(QStringLiteral("Codes"), {40, 4, 30, 60}, codes);
-    Form.Show();
+    grid->AddColumn(QStringLiteral("Letters"), {8, 4, 20, 60}, letters, QStringLiteral("Буква"));
+    grid->AddColumn(QStringLiteral("Codes"), {40, 4, 30, 60}, codes, QStringLiteral("Код"));
+    form.Show();
+    return grid;
+}
+
+TEST_F(AccessibilityTest, TextGridIsATableOfTheColumnsLinesWhereTheyAreDrawn) {
+    TTextGrid* grid = LettersAndCodes(Form);
+    TRTFLabel* left = grid->Columns()[0];
 
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
     ASSERT_NE(iface, nullptr);
@@ -202,6 +217,91 @@ TEST_F(AccessibilityTest, TextGridIsATableOfTheColumnsLinesWhereTheyAreDrawn) {
     EXPECT_EQ(iface->childAt(box.center().x(), box.center().y()), b);
     EXPECT_EQ(table->cellAt(1, 1)->rect().top(), b->rect().top()) << "a row's cells stand on one line";
     ExpectEveryQuestionAnswered(b->textInterface(), QStringLiteral("B"));
+}
+
+// A reader says a cell's header when the column changes, and tells a new
+// column by a header that is another object.
+TEST_F(AccessibilityTest, TextGridCellsStandUnderTheirColumnsHeaderWhichIsNotDrawn) {
+    TTextGrid* grid = LettersAndCodes(Form);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    const QString headers[] = {QStringLiteral("Буква"), QStringLiteral("Код")};
+    QAccessibleInterface* first[2] = {};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+            QAccessibleTableCellInterface* cell = table->cellAt(row, column)->tableCellInterface();
+            EXPECT_EQ(cell->rowIndex(), row);
+            EXPECT_EQ(cell->columnIndex(), column);
+            const QList<QAccessibleInterface*> header = cell->columnHeaderCells();
+            ASSERT_EQ(header.size(), 1);
+            EXPECT_EQ(header[0]->role(), QAccessible::ColumnHeader);
+            EXPECT_EQ(header[0]->text(QAccessible::Name), headers[column]);
+            EXPECT_EQ(header[0]->parent(), iface);
+            EXPECT_EQ(iface->indexOfChild(header[0]), -1) << "flat review reads only what is drawn";
+            EXPECT_TRUE(header[0]->rect().isEmpty());
+            if (!first[column]) first[column] = header[0];
+            EXPECT_EQ(header[0], first[column]) << "one header for the whole column";
+            EXPECT_EQ(table->columnDescription(column), headers[column]);
+        }
+    EXPECT_NE(first[0], first[1]);
+    EXPECT_EQ(iface->childCount(), 6);
+}
+
+// The keys a table's cursor takes move the focus from cell to cell for a
+// screen reader (the screen-reader walk hears the focus events that say so);
+// the grid keeps Qt's focus, and the screen stays as it was.
+TEST_F(AccessibilityTest, TextGridKeysMoveTheFocusedCellAndDrawNothing) {
+    TTextGrid* grid = LettersAndCodes(Form);
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    QAccessibleTableInterface* table = iface->tableInterface();
+    const QImage before = Form.grab().toImage();
+
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Row, Column;  // the focused cell after the key; -1 for none
+    } steps[] = {
+        {Qt::Key_Escape, Qt::NoModifier, -1, -1},  // no key of a table: no cell yet
+        {Qt::Key_Up, Qt::NoModifier, 0, 0},        // the first key lands on the first cell
+        {Qt::Key_Up, Qt::NoModifier, 0, 0},        // at the edge nothing moves
+        {Qt::Key_Down, Qt::NoModifier, 1, 0},
+        {Qt::Key_Right, Qt::NoModifier, 1, 1},
+        {Qt::Key_Right, Qt::NoModifier, 1, 1},
+        {Qt::Key_End, Qt::NoModifier, 2, 1},
+        {Qt::Key_Down, Qt::NoModifier, 2, 1},
+        {Qt::Key_Home, Qt::NoModifier, 0, 1},
+        {Qt::Key_Left, Qt::NoModifier, 0, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 2, 0},
+        {Qt::Key_Up, Qt::KeypadModifier, 1, 0},
+        {Qt::Key_Down, Qt::ControlModifier, 1, 0},  // not a table's key
+        {Qt::Key_PageUp, Qt::NoModifier, 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << QKeySequence(step.Key | step.Modifiers).toString().toStdString()
+                                        << " to " << step.Row << ", " << step.Column);
+        QTest::keyClick(Form.windowHandle(), step.Key, step.Modifiers);
+        const std::optional<TGridCell> now =
+            step.Row < 0 ? std::nullopt : std::optional(TGridCell{.Row = step.Row, .Column = step.Column});
+        EXPECT_EQ(grid->CurrentCell(), now);
+        std::vector<QAccessibleInterface*> focused;
+        for (int index = 0; index < iface->childCount(); ++index)
+            if (iface->child(index)->state().focused) focused.push_back(iface->child(index));
+        const std::vector<QAccessibleInterface*> expected =
+            now ? std::vector{table->cellAt(now->Row, now->Column)} : std::vector<QAccessibleInterface*>{};
+        EXPECT_EQ(focused, expected);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+    }
+
+    EXPECT_TRUE(table->cellAt(0, 0)->state().focusable);
+    EXPECT_EQ(Form.grab().toImage(), before) << "the screen shows nothing of the focused cell";
+    Form.hide();
+    Form.Show();
+    EXPECT_EQ(grid->CurrentCell(), std::nullopt) << "shown again, the grid starts from no cell";
 }
 
 // The pieces a screen reader speaks when it moves by word or by line.

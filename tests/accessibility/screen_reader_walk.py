@@ -6,24 +6,22 @@ asked of the description and of an answer box holding awkward texts, the task
 lines are found tied to their boxes, the LEN lesson is answered and closed, its
 grade and the average are read and heard, the About box and the code table are
 reported modal, the About box's caption and lines are its OK's description, the code table
-is read as a table, row by row, and the other lessons are closed down to the
+is read as a table, row by row, under its column headers, its keys move the focus
+from cell to cell, and the other lessons are closed down to the
 last, each grade and average told, the last one by the main window itself.
 
 Usage: screen_reader_walk.py PROGRAM [--dump FILE]
 With --dump, the main window's tree before and after the graded lesson, and
 the lesson's own, are written to FILE."""
 
-import argparse
-import faulthandler
 import os
-import signal
 import subprocess
 import sys
 
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")]
 import bus_reader  # noqa: E402
-from desktop_session import DesktopSession  # noqa: E402
+from desktop_session import walk_main  # noqa: E402
 import waiting  # noqa: E402
 
 TIMEOUT = 20.0
@@ -259,6 +257,27 @@ def close_through_window_manager(session, reader, caption):
     reader.wait_for(closed, "the window manager to take window %r" % caption)
 
 
+def walk_the_code_table(session, reader, grid):
+    """The keys of a table move the focus from cell to cell: each move is heard
+    as a cell taking the focus, and the table places that cell as a reader asks
+    it (by the cell's index, as Qt 6.4 offers no cell interface of its own)."""
+    table = grid.queryTable()
+    reader.wait_for(lambda: reader.has_state(grid, reader.pyatspi.STATE_FOCUSED), "the code table to have the focus")
+    # The first key lands on the first cell.
+    moves = [("Down", row, 0) for row in range(11)] + [("Right", 10, 1), ("End", 12, 1), ("Left", 12, 0), ("Home", 0, 0)]
+    for key, row, column in moves:
+        cell = table.getAccessibleAt(row, column)
+        heard = len(reader.focus_gained)
+        session.run(["xdotool", "key", key])
+        reader.wait_for(lambda: reader.focus_gained[heard:] == [("table cell", cell.name)],
+                        lambda: "%s to give the focus to %r alone (heard taking it: %r)" % (
+                            key, cell.name, reader.focus_gained[heard:]))
+        check(reader.has_state(cell, reader.pyatspi.STATE_FOCUSED), "%r is not focused after %s" % (cell.name, key))
+        index = cell.getIndexInParent()
+        place = (table.getRowAtIndex(index), table.getColumnAtIndex(index))
+        check(place == (row, column), "%s: %r stands at %r, expected %r" % (key, cell.name, place, (row, column)))
+
+
 def walk(session, reader, dump_lines):
     main = reader.window(MAIN_CAPTION)
     compare_rows("main window at start", reader.text_rows(main), main_window_rows("", ""))
@@ -351,6 +370,10 @@ def walk(session, reader, dump_lines):
     texts = [reader.text_of(obj) for obj in reader.descendants(table)
              if obj.getRoleName() != "table cell" and reader.text_of(obj) is not None]
     check(texts == ["Коды символов\n"], "outside the table the code table window reads %r" % texts)
+    headers = [header and (header.getRoleName(), header.name) for header in map(grid.getColumnHeader, range(4))]
+    check(headers == [("table column header", "Буква"), ("table column header", "Код")] * 2,
+          "the code table's column headers are %r" % headers)
+    walk_the_code_table(session, reader, grids[0])
     close_through_window_manager(session, reader, "Коды  символов")
     reader.window("Коды  символов", showing=False)
     check(not reader.modal(table), "the closed code table is still reported modal")
@@ -377,35 +400,33 @@ def walk(session, reader, dump_lines):
     reader.press(reader.find(main, "menu item", "Выход"))
 
 
-def main():
-    # A run ended from outside says by which signal, and where it stood.
-    for number in (signal.SIGTERM, signal.SIGHUP):
-        faulthandler.register(number, chain=True)
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program")
-    parser.add_argument("--dump")
-    args = parser.parse_args()
-
-    with DesktopSession() as session:
-        os.environ.update(session.env)
-        dump_lines = []
-        try:
-            reader = Reader(session)
-            program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                                                              "QT_QPA_PLATFORM": "xcb"})
-            reader.attach(program)
-            walk(session, reader, dump_lines)
-            status = program.wait(timeout=TIMEOUT)
-            check(status == 0, "the program ended with status %d; %s" % (status, program.report()))
-        except (Failure, waiting.TimedOut, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
-            print("FAIL: %s" % failure, file=sys.stderr)
-            return 1
-        finally:
-            if args.dump:
-                with open(args.dump, "w") as out:
-                    out.write("\n".join(dump_lines) + "\n")
+def walk_in_session(session, args):
+    os.environ.update(session.env)
+    dump_lines = []
+    try:
+        reader = Reader(session)
+        program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                          "QT_QPA_PLATFORM": "xcb"})
+        reader.attach(program)
+        walk(session, reader, dump_lines)
+        status = program.wait(timeout=TIMEOUT)
+        check(status == 0, "the program ended with status %d; %s" % (status, program.report()))
+    finally:
+        if args.dump:
+            with open(args.dump, "w") as out:
+                out.write("\n".join(dump_lines) + "\n")
     print("screen-reader walk passed")
     return 0
+
+
+def arguments(parser):
+    parser.add_argument("program")
+    parser.add_argument("--dump")
+
+
+def main():
+    return walk_main(arguments, walk_in_session,
+                     (Failure, waiting.TimedOut, subprocess.CalledProcessError, subprocess.TimeoutExpired))
 
 
 if __name__ == "__main__":

@@ -106,7 +106,7 @@ class Session:
         self.runtime = self.path("runtime")
         os.mkdir(self.runtime, 0o700)
         os.mkdir(self.path("home"))
-        self.display_name = x_session.start_xvfb(self.start, SCREEN, "-br", "-noreset", timeout=TIMEOUT)
+        self.display_name = x_session.start_xvfb(self.start, SCREEN, "-br", timeout=TIMEOUT)
         self.x = display.Display(self.display_name)
         with open(self.path("empty-fonts.conf"), "w", encoding="utf-8") as config:
             config.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'

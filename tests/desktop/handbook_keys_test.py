@@ -46,6 +46,7 @@ PLACES = {
 KEYS = {
     "Tab": "Tab", "Shift+Tab": "shift+Tab", "Пробел": "space", "Space": "space", "Enter": "Return",
     "Esc": "Escape", "Alt+F4": "alt+F4", "Alt": "alt", "↓": "Down", "Alt+Ф": "alt+Cyrillic_ef", "В": "Cyrillic_ve",
+    "↑": "Up", "→": "Right", "←": "Left", "Home": "Home", "End": "End", "Page Up": "Prior", "Page Down": "Next",
 }
 # Keys a learner presses with the Russian layout active.
 RUSSIAN = {"alt+Cyrillic_ef", "Cyrillic_ve"}
@@ -67,6 +68,7 @@ EFFECTS = [
     ("closes the code table", "закрывает таблицу кодов", "closes the code table"),
     ("closes the About box", "закрывает окно «О программе»", "closes the About box"),
     ("nothing", "ничего не делает", "does nothing"),
+    ("moves through the table", "ведёт программу чтения с экрана по таблице", "moves a screen reader through the table"),
 ]
 # The key, and what it does, that shows a key did nothing from a place.
 NEXT_KEY = {"main": ("Tab", "next lesson button"), "lesson": ("Tab", "next answer box"),
@@ -75,6 +77,9 @@ NEXT_KEY = {"main": ("Tab", "next lesson button"), "lesson": ("Tab", "next answe
 LESSON, TASK, RIGHT_ANSWER = "LEN( )", 2, "12"
 CODES_LESSON = "CHR$( )"
 MENU_ITEM = "О программе..."
+# The code table's cell a screen reader is on after each key, from the cell of 66 (row B, the codes of A to M).
+TABLE_MOVES = {"Down": "67", "Up": "65", "Right": "O", "Left": "B", "Home": "65", "Prior": "65", "End": "77",
+               "Next": "77"}
 
 
 class Row:
@@ -294,6 +299,8 @@ class HandbookKeysTest(unittest.TestCase):
             if next_key == "Tab":
                 self.assertEqual(set(desktop.top_levels()), windows)
             return
+        if effect == "moves through the table":
+            return self.move_through_the_code_table(keys)
         if effect == "hands the answers in":
             desktop.type(RIGHT_ANSWER)
         self.press(keys)
@@ -336,6 +343,16 @@ class HandbookKeysTest(unittest.TestCase):
             self.wait_focus(CODES_LESSON, "push button", "Коды")
         else:
             self.fail("no check for the effect %r" % effect)
+
+
+    def move_through_the_code_table(self, keys):
+        """The first key lands on the first cell; from the cell of 66 the keys land
+        where a table's cursor would."""
+        for key, cell in (("Down", "A"), ("Down", "B"), ("Right", "66")):
+            self.press([key])
+            self.wait_focus(CODES, "table cell", cell)
+        self.press(keys)
+        self.wait_focus(CODES, "table cell", TABLE_MOVES[keys[-1]])
 
 
 def setUpModule():

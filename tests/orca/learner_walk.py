@@ -2,24 +2,22 @@
 """A blind learner's walk through Lintaro with the Orca screen reader, driven
 only by keys: where-am-I in each window, the main window reviewed before any
 grade, the buttons, the LEN lesson reviewed line by line through its three
-tasks before any box but the first had the focus, answered and graded, the grade and the average read again by flat review, the About box, the code table's row
-of K, a LEFT$ lesson answered with quoted strings that are reviewed with
+tasks before any box but the first had the focus, answered and graded, the grade and the average read again by flat review, the About box, the code table
+walked as a table down to K and its row reviewed, a LEFT$ lesson answered with quoted strings that are reviewed with
 the arrow keys, closed, and left with a Tab as its grade begins, a RIGHT$
 lesson whose grade leaves the average as it was, and the other lessons
-closed down to the last, which leaves no button to take the focus. What the
+closed down to the last, which leaves no button to take the focus, and the
+File menu opened and left 50 times, each open checked from outside. What the
 synthesizer is asked to say is compared with the phrases of
 expected_phrases.tsv.
 
 Usage: learner_walk.py PROGRAM FOLDER
 FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
 
-import argparse
 import contextlib
 import errno
-import faulthandler
 import os
 import re
-import signal
 import socket
 import subprocess
 import sys
@@ -27,8 +25,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
-from desktop_session import DesktopSession  # noqa: E402
+from desktop_session import walk_main  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
+import menu_opens  # noqa: E402
 import waiting  # noqa: E402
 
 # Bounds on waits for what Orca says after a key; they are long because two
@@ -38,9 +37,6 @@ import waiting  # noqa: E402
 TIMEOUT = 40.0
 AWAITED_TIMEOUT = 8.0
 
-# The menu's first item as spoken, and Orca's log line for a menu that hides.
-MENU_ITEM = "О программе троеточие"
-POPUP_HIDDEN = "object:state-changed:showing for [popup menu | ] in [application | Lintaro] (0,"
 CAPTIONS = ["LEN( )", "LEFT$( )", "RIGHT$( )", "MID$( )", "INSTR( )", "CHR$( )", "ASC( )", "STR$( )", "VAL( )"]
 
 
@@ -87,37 +83,13 @@ class Walk:
         for key in keys:
             subprocess.run(["xdotool", "key", key], env=self.session.env, check=True)
 
-    def hold(self, modifier, key):
-        subprocess.run(["xdotool", "keydown", modifier, "key", key], env=self.session.env, check=True)
-
     def release(self, modifier):
         subprocess.run(["xdotool", "keyup", modifier], env=self.session.env, check=True)
 
-    # On two loaded cores with Orca listening, the menu opened with Alt+Ф closes
-    # again now and then (6 of 130 opens in one session), nothing said. An X
-    # trace shows the program itself ungrab and unmap the menu 7 ms after it
-    # mapped, before the Ф key's release and with no X event between; with no
-    # screen reader listening to keys, 0 of 60. (The main window's "activate"
-    # that Orca logs right after the menu shows comes with every open: Qt
-    # reports the main window's state when the menu's grab takes the focus.)
-    # A learner who hears no menu presses the keys again; the walk does when
-    # Orca's log shows the popup hidden.
-    def open_menu(self, step, attempts=3):
-        for _ in range(attempts):
-            logged = self.reader.debug_size()
-            self.hold("alt", "Cyrillic_ef")
-            deadline = time.monotonic() + TIMEOUT
-            while True:
-                heard = self.transcript.text().find(MENU_ITEM, self.cursor) >= 0
-                hidden = POPUP_HIDDEN in self.reader.debug_since(logged)
-                if heard or hidden or time.monotonic() > deadline:
-                    break
-                time.sleep(0.05)
-            self.release("alt")
-            if heard and not hidden:
-                return self.listen(step)
-            print("the menu closed by itself; Alt+Ф again")
-        self.fail("step %r: the menu did not stay open in %d tries" % (step, attempts), self.cursor)
+    def hold_at_once(self, modifier, key):
+        """Holds modifier down and presses key with no gap between the two presses."""
+        subprocess.run(["xdotool", "keydown", "--delay", "0", modifier, "key", "--delay", "0", key],
+                       env=self.session.env, check=True)
 
     def where_am_i(self, step):
         """Orca's where-am-I (the keypad's Enter); the step's phrases are what it says."""
@@ -177,15 +149,20 @@ class Walk:
         return all(row.result in ("heard", "HEARD") for row in rows if row.expect == "awaited")
 
     def type_heard(self, step, text):
-        """Types text a character at a time, each once the one before is heard:
-        Orca cuts an echo short when the next key comes, before it is spoken.
-        The step's phrases are the characters' echoes, one each."""
+        """Types text a character at a time; the step's phrases are the
+        characters' echoes, one each."""
+        self.each_heard(step, [lambda char=char: self.type(char) for char in text])
+
+    def each_heard(self, step, actions):
+        """Does each action once the phrase of the one before is heard: Orca
+        cuts a phrase short when the next key comes, before it is spoken. The
+        step's phrases are what the actions lead to, one each."""
         rows = [row for row in self.rows if row.step == step]
-        if len(rows) != len(text):
-            raise Failure("step %r: %d phrases for %d characters" % (step, len(rows), len(text)))
+        if len(rows) != len(actions):
+            raise Failure("step %r: %d phrases for %d actions" % (step, len(rows), len(actions)))
         self.done_steps.append(step)
-        for char, row in zip(text, rows):
-            self.type(char)
+        for action, row in zip(actions, rows):
+            action()
             end = self.transcript.wait_for(row.phrase, self.cursor, TIMEOUT)
             if end is None:
                 row.result = "NOT HEARD"
@@ -195,15 +172,12 @@ class Walk:
 
     def speech_after(self, mark, pattern, step=None):
         """Waits until something matching pattern is said after position mark; returns it."""
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            match = re.search(pattern, self.transcript.text()[mark:])
-            if match:
-                return match
-            if time.monotonic() > deadline:
-                self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
-                                                                      pattern), mark)
-            time.sleep(0.05)
+        try:
+            return waiting.wait_until(lambda: re.search(pattern, self.transcript.text()[mark:]),
+                                      "speech matching %r" % pattern, TIMEOUT)
+        except waiting.TimedOut:
+            self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
+                                                                  pattern), mark)
 
     def tab_to(self, step, start, target):
         """Presses Tab from button start to button target of the main window, each
@@ -250,6 +224,7 @@ def walk(session, reader, program_argv, rows):
     w.listen("orca")
 
     program = reader.start_program(program_argv)
+    popups = menu_opens.PopupWatch(session.env["DISPLAY"])
     w.listen("start")
     w.where_am_i("where am I in the main window")
     # Before any grade the cells are empty boxes, and flat review reads the
@@ -264,7 +239,11 @@ def walk(session, reader, program_argv, rows):
         w.listen("Tab to " + caption)
 
     w.layout("ru")
-    w.open_menu("open the menu")
+    try:
+        opened = menu_opens.open_menu(w, popups, TIMEOUT)
+        popups.still_open(opened, "Return was given")
+    except menu_opens.MenuClosedByItself as closed:
+        w.fail(str(closed), w.cursor)
     w.keys("Return")
     w.listen("open About")
     w.where_am_i("where am I in the About box")
@@ -317,6 +296,13 @@ def walk(session, reader, program_argv, rows):
     w.listen("open the code table")
     w.keys("KP_Enter")
     w.listen("where am I in the code table")
+    # The keys of a table go from row to row, each read whole, down to K; the
+    # cell is placed in the table, and a move along the row says the new column.
+    w.each_heard("Down the code table to K", [lambda: w.keys("Down")] * 11)
+    w.keys("KP_Enter")
+    w.listen("where am I on K")
+    w.keys("Right")
+    w.listen("Right to the code of K")
     # The code table is read a line at a time down to the row of K.
     w.review_lines(lambda line: "K 75" in line, limit=14)
     w.listen("flat review to the row of K")
@@ -374,6 +360,10 @@ def walk(session, reader, program_argv, rows):
         w.keys("alt+F4")
         w.listen("close " + lesson)
     w.where_am_i("where am I after the last lesson")
+    # The menu, first opened with no control of the main window left to take
+    # the focus, stays open every time.
+    w.layout("ru")
+    menu_opens.open_many(w, popups, 50, TIMEOUT)
     # Alt+F4 on the main window ends the program.
     w.keys("alt+F4")
     return w, program, True
@@ -391,22 +381,17 @@ def report(rows):
     return "\n".join(lines)
 
 
-def main():
-    for number in (signal.SIGTERM, signal.SIGHUP):
-        faulthandler.register(number, chain=True)
-    parser = argparse.ArgumentParser()
+def arguments(parser):
     parser.add_argument("program")
     parser.add_argument("folder")
-    args = parser.parse_args()
-    rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
 
-    status = 1
+
+def main():
     with one_orca_per_user() as other:
         if other:
             print("SKIP: %s" % other)
             return SKIPPED
-        status = run_walk(args, rows)
-    return status
+        return walk_main(arguments, run_walk, (Failure,))
 
 
 # Orca starts only where no other Orca of the same user runs (it asks pgrep),
@@ -440,27 +425,24 @@ def one_orca_per_user():
             others.stdout.split())) if others.stdout.strip() else None
 
 
-def run_walk(args, rows):
-    status = 1
-    with DesktopSession() as session:
-        session.run(["setxkbmap", "us"])
-        reader = ScreenReader(session, args.folder)
-        try:
-            reader.start(TIMEOUT)
-            _, program, responsive = walk(session, reader, [args.program], rows)
-            if responsive:
-                try:
-                    code = program.wait(TIMEOUT)
-                except subprocess.TimeoutExpired:
-                    raise Failure("the program did not end on Alt+F4 in its main window")
-                if code != 0:
-                    raise Failure("the program ended with status %d" % code)
-            status = 0
-        except Failure as failure:
-            print("FAIL: %s" % failure, file=sys.stderr)
+def run_walk(session, args):
+    rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
+    session.run(["setxkbmap", "us"])
+    reader = ScreenReader(session, args.folder)
+    try:
+        reader.start(TIMEOUT)
+        _, program, responsive = walk(session, reader, [args.program], rows)
+        if responsive:
+            try:
+                code = program.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end on Alt+F4 in its main window")
+            if code != 0:
+                raise Failure("the program ended with status %d" % code)
+        return 0
+    finally:
         print(report(rows))
         print("The transcript is in %s" % reader.transcript.path)
-    return status
 
 
 if __name__ == "__main__":

@@ -1,17 +1,18 @@
 """The screen reader's side of the accessibility bus, for the suites that read
 the program as a reader does: its applications, windows, objects and texts,
-and every text insertion heard since the reader was made.
+and every text insertion and every gain of the focus heard since the reader
+was made.
 
 Make it before the program starts: Qt 6.4's bridge asks the registry for its
 listeners when the program starts and subscribes to news of later ones
 0.4-10 ms after; a listener registered in between is never learned and its
 events never sent (measured: one walk in ten on two loaded cores waited in
 vain for an announcement). A reader given the accessibility bus's address
-waits until the registry lists its listener."""
+waits until the registry lists its listeners."""
 
 import waiting
 
-LISTENED = "object:text-changed:insert"
+LISTENED = ("object:text-changed:insert", "object:state-changed:focused")
 
 
 class Reader:
@@ -25,9 +26,11 @@ class Reader:
         self.timeout = timeout
         self._bus = None  # a connection of our own for calls whose reply is not awaited
         self.inserted = []  # (object name, inserted text) of every text insertion heard
-        pyatspi.Registry.registerEventListener(self._on_text_inserted, LISTENED)
+        self.focus_gained = []  # (role, name) of every object heard taking the focus
+        pyatspi.Registry.registerEventListener(self._on_text_inserted, LISTENED[0])
+        pyatspi.Registry.registerEventListener(self._on_focused, LISTENED[1])
         if accessibility_bus:
-            waiting.wait_until(self._listener_registered, "the registry to list the reader's listener", timeout)
+            waiting.wait_until(self._listeners_registered, "the registry to list the reader's listeners", timeout)
 
     def bus(self):
         """A D-Bus connection of the reader's own to the accessibility bus."""
@@ -38,19 +41,27 @@ class Reader:
                 Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
         return self._bus
 
-    def _listener_registered(self):
+    def _listeners_registered(self):
         from gi.repository import Gio
         self.pump()
         reply = self.bus().call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                      "org.a11y.atspi.Registry", "GetRegisteredEvents", None, None,
                                      Gio.DBusCallFlags.NONE, int(self.timeout * 1000), None)
-        return LISTENED.replace("-", "") in {event.lower() for _, event in reply.unpack()[0]}
+        registered = {event.lower() for _, event in reply.unpack()[0]}
+        return all(event.replace("-", "") in registered for event in LISTENED)
 
     # An event can name an object that is gone by the time it is read (a window
     # that closed); such an event tells nothing.
     def _on_text_inserted(self, event):
         try:
             self.inserted.append((event.source.name, event.any_data))
+        except Exception:
+            pass
+
+    def _on_focused(self, event):
+        try:
+            if event.detail1:
+                self.focus_gained.append((event.source.getRoleName(), event.source.name))
         except Exception:
             pass
 

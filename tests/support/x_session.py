@@ -25,7 +25,9 @@ def start_x_server(start, argv_for, name, timeout=15, attempts=5):
     namespace, which goes with it."""
     for _ in range(attempts):
         number = random.randrange(200, 30000)
-        if os.path.exists("/tmp/.X%d-lock" % number):
+        # A socket file of that number, live or left over, is where clients look first
+        # (python-xlib, libxcb): one left over refused the suite's connection (measured).
+        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
             continue
         read_end, write_end = os.pipe()
         try:
@@ -59,10 +61,13 @@ def read_display_number(read_end, timeout):
 
 
 def start_xvfb(start, screen, *options, timeout=15, attempts=5):
-    """Xvfb with one screen of that size; returns its display name."""
+    """Xvfb with one screen of that size; returns its display name. It never resets:
+    an X server resets when its last client leaves, and one that did so between a
+    probe's connection and a window manager's refused the window manager (measured:
+    openbox "Failed to open the display" 3 times in 160 starts, its connection made)."""
     return start_x_server(start, lambda number, fd: [
         "Xvfb", ":%d" % number, "-displayfd", str(fd), "-screen", "0", "%dx%dx24" % screen,
-        "-nolisten", "tcp", "-nolisten", "unix", "-nolock", *options], "Xvfb", timeout, attempts)
+        "-nolisten", "tcp", "-nolisten", "unix", "-nolock", "-noreset", *options], "Xvfb", timeout, attempts)
 
 
 DUMMY_XORG_CONFIG = """Section "ServerFlags"
@@ -198,6 +203,9 @@ WINDOW_MANAGERS = {
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
+    "fvwm": ["fvwm"],
+    "ctwm": ["ctwm"],
+    "twm": ["twm"],
 }
 
 
@@ -215,35 +223,44 @@ def window_manager_name(env):
     return name.stdout.partition("=")[2].strip().strip('"') or "(unnamed)"
 
 
-def wait_for_window_manager(env, timeout=10.0, process=None):
+def redirects_the_root(env):
+    """Whether a client redirects the root window's substructure on env's display, as
+    only a window manager does (twm, which names no check window)."""
+    from Xlib import X, display
+    connection = display.Display(env["DISPLAY"])
+    try:
+        return bool(connection.screen().root.get_attributes().all_event_masks & X.SubstructureRedirectMask)
+    finally:
+        connection.close()
+
+
+# twm names no check window: it has taken over once it redirects the root.
+NAMES_ITSELF = lambda name: name != "twm"
+
+
+def wait_for_window_manager(env, timeout=10.0, process=None, names_itself=True):
     """Waits, bounded, until a window manager has named itself on the root window
-    of env's display; with process, fails at once if that window manager ends first,
-    naming any other window manager that holds the display."""
+    of env's display (or, for one that does not name itself, redirects the root);
+    with process, fails at once if that window manager ends first, naming any other
+    window manager that holds the display."""
     def named():
         if process is not None and process.poll() is not None:
             other = window_manager_name(env)
             raise WindowManagerExited("the window manager ended with status %d%s" % (
                 process.returncode, "; %s already manages %s" % (other, env.get("DISPLAY")) if other else ""))
-        return window_manager_name(env) is not None
+        return window_manager_name(env) is not None if names_itself else redirects_the_root(env)
     waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
-# Under heavy load openbox now and then ends at once with status 1 and no
-# message, on a display that is otherwise fine; a second start takes.
-def start_window_manager(name, start, env, attempts=3, timeout=20.0):
+def start_window_manager(name, start, env, timeout=20.0):
     """Starts the window manager of WINDOW_MANAGERS[name] through start(argv) on env's
     display and waits until it has named itself; returns its process."""
     # A GTK window manager would start an accessibility bus of its own and name it on the
     # root window, where Qt looks first: the program's would then not be the suite's.
     quiet = dict(env, NO_AT_BRIDGE="1", GTK_A11Y="none")
-    for attempt in range(attempts):
-        process = start(WINDOW_MANAGERS[name], env=quiet)
-        try:
-            wait_for_window_manager(env, timeout, process=process)
-            return process
-        except WindowManagerExited:
-            if attempt == attempts - 1:
-                raise
+    process = start(WINDOW_MANAGERS[name], env=quiet)
+    wait_for_window_manager(env, timeout, process=process, names_itself=NAMES_ITSELF(name))
+    return process
 
 
 def stop(process):
