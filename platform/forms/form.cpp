@@ -16,6 +16,7 @@
 #include "platform/controls/controls.h"
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
+#include "platform/forms/keys_after_close_request.h"
 #include "platform/forms/main_menu.h"
 #include "platform/x11/frames.h"
 #include "platform/x11/title_bar.h"
@@ -67,6 +68,7 @@ bool IsAltF4(const QKeyEvent* event) {
 
 TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
     KeepTheKeyboardAcrossWindowManagers();
+    HoldKeysPressedAfterCloseRequests();
     // The frame of the kind a form is created as (the main window's) is asked
     // for before the first form builds its controls: the window manager answers
     // meanwhile (openbox took 1-3 ms), and the main window's first showing
@@ -300,23 +302,30 @@ void TForm::setVisible(bool visible) {
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
-    const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
-    const bool closingModal = !visible && isVisible() && ModalLoop_;
-    // The moment a modal form closes, before the window manager hears of it.
-    const quint32 closedAt = closingModal ? x11::ServerTimeNow() : 0;
-    // A click the learner gave after asking to close, which the modal form still blocked.
-    QWindow* clicked = closingModal ? x11::ClickBlockedAfter(x11::LastInputTime()) : nullptr;
+    QWidget* takingOver = !visible && isVisible() ? TakingOverFromClosing() : nullptr;
+    const quint32 closedAt = takingOver ? x11::ServerTimeNow() : 0;
+    // A form that is not modal hands the keyboard on before it goes, so that no
+    // key pressed meanwhile reaches the window under the pointer; a modal one
+    // once it has gone: openbox gives the focus back to a modal window while it
+    // is mapped (measured: it set the focus back on the code table, and gave it
+    // to the main window once the table had unmapped).
+    if (takingOver && !ModalLoop_) HandActivationOn(takingOver, closedAt);
     QWidget::setVisible(visible);
+    if (takingOver && ModalLoop_) HandActivationOn(takingOver, closedAt);
+}
+
+QWidget* TForm::TakingOverFromClosing() const {
+    if (ModalLoop_) {
+        // A click the learner gave after asking to close, which the modal form still blocked.
+        QWindow* clicked = x11::ClickBlockedAfter(x11::LastInputTime());
+        QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
+        if (clickedForm && clickedForm->isVisible()) return clickedForm;
+        return Opener_ && Opener_ != this && Opener_->isVisible() ? Opener_.data() : nullptr;
+    }
+    // Any other form that has the keyboard hands it to the main form.
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
-    QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
-    if (clickedForm && clickedForm->isVisible())
-        HandActivationOn(clickedForm, x11::ServerTimeNow());
-    else if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
-        HandActivationOn(Opener_, closedAt);
-    // Without a window manager nothing else activates a window when one hides.
-    else if (handsOnActivation && main && main != this && main->isVisible() &&
-             x11::WindowManager() == x11::TWindowManager::Absent)
-        HandActivationOn(main, x11::ServerTimeNow());
+    if (!main || main == this || !main->isVisible() || windowModality() != Qt::NonModal) return nullptr;
+    return x11::KeyboardWindow() == windowHandle() ? main : nullptr;
 }
 
 void TForm::Show() {

@@ -84,6 +84,8 @@ private:
     TRuleAreas RuleAreas(qreal scale) const;
     // Makes the native window where it does not exist yet, with the type it is shown as.
     void ApplyNativeWindowType(bool modal);
+    // The window the activation goes to as the visible form closes, if the form has it to hand on.
+    QWidget* TakingOverFromClosing() const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;

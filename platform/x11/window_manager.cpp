@@ -17,6 +17,13 @@ xcb_window_t Id(QWindow* window) {
     return static_cast<xcb_window_t>(window->winId());
 }
 
+// The program's window with the X id, if any.
+QWindow* WindowOf(xcb_window_t id) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && Id(window) == id) return window;
+    return nullptr;
+}
+
 // Asks the window manager to activate the mapped window, stamped with time;
 // false where no window manager runs (or not on X11), and Qt's own request is
 // to be used.
@@ -37,15 +44,20 @@ public:
     QPointer<QWindow> BlockedClickWindow;
     QPointer<QWindow> BlockingModal;
     quint32 BlockedClickTime = 0;
+    std::map<xcb_window_t, quint32> CloseRequests;  // by window, until it unmaps
+    std::map<xcb_keycode_t, quint32> KeyPresses;  // the last, by key
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
             case XCB_KEY_PRESS:
-            case XCB_KEY_RELEASE:
-                LastInput = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
+            case XCB_KEY_RELEASE: {
+                const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+                LastInput = key->time;
+                if ((event->response_type & 0x7f) == XCB_KEY_PRESS) KeyPresses[key->detail] = key->time;
                 break;
+            }
             case XCB_BUTTON_PRESS: {
                 const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
                 LastInput = press->time;
@@ -63,10 +75,15 @@ public:
                 // A request stamped CurrentTime tells nothing of when the learner asked.
                 if (client->format == 32 && client->type == Session_->Atom(TAtom::WmProtocols) &&
                     client->data.data32[0] == Session_->Atom(TAtom::WmDeleteWindow) &&
-                    client->data.data32[1] != XCB_CURRENT_TIME)
+                    client->data.data32[1] != XCB_CURRENT_TIME) {
                     LastInput = client->data.data32[1];
+                    CloseRequests[client->window] = client->data.data32[1];
+                }
                 break;
             }
+            case XCB_UNMAP_NOTIFY:
+                CloseRequests.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+                break;
             default:
                 break;
         }
@@ -74,12 +91,6 @@ public:
     }
 
 private:
-    static QWindow* WindowOf(xcb_window_t id) {
-        for (QWindow* window : QGuiApplication::allWindows())
-            if (window->handle() && Id(window) == id) return window;
-        return nullptr;
-    }
-
     const TSession* Session_;
 };
 
@@ -138,9 +149,15 @@ void ReturnActivation(QWindow* window, quint32 closedAt) {
     // any input the learner gives after the closing, which window managers let
     // win (mutter let a request stamped later override a click made right
     // after the closing, measured).
-    if (Activate(window, closedAt)) return;
-    window->requestActivate();
-    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+    // While one of the program's windows has the keyboard, the keyboard moves
+    // at once, before the closing window goes: a window manager moves it only
+    // once it has handled the window's going, and until then the X server gives
+    // keys to the window under the pointer. Measured under mutter on two loaded
+    // cores: the lesson got the focus back 20 ms after the code table had
+    // unmapped, and a Space pressed 20 ms after Alt+F4 on a lesson, once the
+    // lesson had unmapped, reached no window of the program.
+    if (KeyboardWindow() || WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+    if (!Activate(window, closedAt)) window->requestActivate();
 }
 
 quint32 LastInputTime() {
@@ -152,6 +169,26 @@ QWindow* ClickBlockedAfter(quint32 time) {
     const TInputClock* clock = InputClock();
     if (!clock || !clock->BlockedClickWindow || clock->BlockingModal != QGuiApplication::modalWindow()) return nullptr;
     return clock->BlockedClickTime > time ? clock->BlockedClickWindow.data() : nullptr;
+}
+
+QWindow* KeyboardWindow() {
+    TSession* session = TSession::Get();
+    if (!session) return QGuiApplication::focusWindow();
+    return WindowOf(session->InputFocus());
+}
+
+quint32 KeyPressedAt(quint32 keycode) {
+    const TInputClock* clock = InputClock();
+    if (!clock) return 0;
+    const auto key = clock->KeyPresses.find(xcb_keycode_t(keycode));
+    return key == clock->KeyPresses.end() ? 0 : key->second;
+}
+
+quint32 CloseRequestedAt(QWindow* window) {
+    const TInputClock* clock = InputClock();
+    if (!clock || !window->handle()) return 0;
+    const auto request = clock->CloseRequests.find(Id(window));
+    return request == clock->CloseRequests.end() ? 0 : request->second;
 }
 
 bool PointerPressedAfter(quint32 time) {

@@ -44,12 +44,29 @@ quint32 LastInputTime();
 // does (measured under openbox and xfwm4 on two loaded cores).
 QWindow* ClickBlockedAfter(quint32 time);
 
+// The X server's time of the last press of the key (its keycode, a key event's
+// native scan code) that Qt has taken; zero before any. Qt 6.4 gives its key
+// events no time.
+quint32 KeyPressedAt(quint32 keycode);
+
+// The X server's time of the window manager's close request for the window
+// (WM_DELETE_WINDOW, sent for the learner's Alt+F4 or title-bar click) that the
+// program has read, until the window unmaps; zero when there is none, or it
+// carried no time.
+quint32 CloseRequestedAt(QWindow* window);
+
+// The program's window that has the keyboard: on X11 the one the X server gives
+// the input focus, which stays while a window manager's key grab (mutter's for
+// Alt+F4) makes Qt report no window active; elsewhere Qt's focus window.
+QWindow* KeyboardWindow();
+
 // The learner pressed a pointer button after time (the server's), on any window.
 bool PointerPressedAfter(quint32 time);
 
-// Activates the window again after another of the program's windows closed at
-// closedAt (the server's time, taken before the window went): without a window
-// manager nothing else would.
+// Activates the window again as another of the program's windows closes at
+// closedAt (the server's time, taken before the window goes): without a window
+// manager nothing else would. While the program has the keyboard
+// (KeyboardWindow), the window takes it at once.
 void ReturnActivation(QWindow* window, quint32 closedAt);
 
 // Asks a window manager that has just started to activate the window as soon
@@ -57,10 +74,10 @@ void ReturnActivation(QWindow* window, quint32 closedAt);
 void ActivateOnceManaged(QWindow* window);
 
 // Gives the mapped window the input focus, stamped with the server's time
-// given, which Qt then reports as its activation. For running without a window
-// manager, where Qt's own request carries the time of the last input the
-// program saw, older than the focus's last change, and is ignored. A focus
-// change the learner makes later (a click) still wins.
+// given, which Qt then reports as its activation. Qt's own request without a
+// window manager carries the time of the last input the program saw, older
+// than the focus's last change, and is ignored. A focus change the learner
+// makes later (a click) still wins.
 void TakeInputFocus(QWindow* window, quint32 time);
 
 }  // namespace lintaro::platform::x11

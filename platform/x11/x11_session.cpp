@@ -223,6 +223,11 @@ xcb_timestamp_t TSession::ServerTime() {
     return XCB_CURRENT_TIME;
 }
 
+xcb_window_t TSession::InputFocus() {
+    const TReply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(Qt_, xcb_get_input_focus(Qt_), nullptr));
+    return focus ? focus->focus : XCB_NONE;
+}
+
 bool TSession::Manages(xcb_window_t window) {
     const std::vector<uint32_t> clients = Values(
         TReply<xcb_get_property_reply_t>(xcb_get_property_reply(

@@ -82,6 +82,8 @@ public:
     // session's own, after every request Qt has sent so far has been taken;
     // the current time where the server does not answer.
     xcb_timestamp_t ServerTime();
+    // The window that has the X server's input focus, after Qt's requests so far.
+    xcb_window_t InputFocus();
     // The learner pressed a pointer button (of any device, on any window) after
     // time, the server's: read after a round trip, so a press the server made
     // before, say, the focus change Qt is handling now is counted.

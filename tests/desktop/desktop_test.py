@@ -88,7 +88,15 @@ class Desktop:
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER",
                                  "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY")}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8")
+        # Configuration and caches of their own too, so that no check meets what an earlier one
+        # left (measured: run alone, with mutter's shader cache still empty, a check failed that
+        # passed after other checks had filled the cache).
+        folders = {name: os.path.join(self.runtime.name, folder)
+                   for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                                        ("XDG_DATA_HOME", "data"))}
+        for folder in folders.values():
+            os.mkdir(folder, 0o700)
+        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8", **folders)
         self.managed = setup != "none"
         self.ewmh = self.managed and setup not in NO_EWMH
         if setup in WAYLAND:
@@ -573,6 +581,13 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.keys(*(["Tab"] * tabs_from_focus + ["space"]))
         lesson = self.desktop.window(LESSONS[number - 1])
         self.desktop.wait_active(LESSONS[number - 1])
+        # Where the window manager tells a frame only once it has framed the window, the program
+        # moves the lesson into its place after mapping it (measured: mutter on two loaded cores
+        # answered no frame request in time, and a point picked on the lesson before the move
+        # was on the main window after it). What a check does with the lesson waits for that.
+        place = lambda: self.desktop.outer_frame(lesson)
+        self.desktop.wait_for(lambda: place()[:2] == centred((0, 0) + SCREEN, place()),
+                              "the lesson in its place on the desktop (is at %s)" % (place(),))
         return lesson
 
     def open_about(self):
