@@ -16,7 +16,6 @@
 #include "platform/controls/controls.h"
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
-#include "platform/forms/keys_after_close_request.h"
 #include "platform/forms/main_menu.h"
 #include "platform/x11/frames.h"
 #include "platform/x11/title_bar.h"
@@ -68,7 +67,6 @@ bool IsAltF4(const QKeyEvent* event) {
 
 TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
     KeepTheKeyboardAcrossWindowManagers();
-    HoldKeysPressedAfterCloseRequests();
     // The frame of the kind a form is created as (the main window's) is asked
     // for before the first form builds its controls: the window manager answers
     // meanwhile (openbox took 1-3 ms), and the main window's first showing
