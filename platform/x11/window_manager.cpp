@@ -44,20 +44,15 @@ public:
     QPointer<QWindow> BlockedClickWindow;
     QPointer<QWindow> BlockingModal;
     quint32 BlockedClickTime = 0;
-    std::map<xcb_window_t, quint32> CloseRequests;  // by window, until it unmaps
-    std::map<xcb_keycode_t, quint32> KeyPresses;  // the last, by key
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7f) {
             case XCB_KEY_PRESS:
-            case XCB_KEY_RELEASE: {
-                const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-                LastInput = key->time;
-                if ((event->response_type & 0x7f) == XCB_KEY_PRESS) KeyPresses[key->detail] = key->time;
+            case XCB_KEY_RELEASE:
+                LastInput = reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
                 break;
-            }
             case XCB_BUTTON_PRESS: {
                 const auto* press = reinterpret_cast<const xcb_button_press_event_t*>(event);
                 LastInput = press->time;
@@ -75,15 +70,10 @@ public:
                 // A request stamped CurrentTime tells nothing of when the learner asked.
                 if (client->format == 32 && client->type == Session_->Atom(TAtom::WmProtocols) &&
                     client->data.data32[0] == Session_->Atom(TAtom::WmDeleteWindow) &&
-                    client->data.data32[1] != XCB_CURRENT_TIME) {
+                    client->data.data32[1] != XCB_CURRENT_TIME)
                     LastInput = client->data.data32[1];
-                    CloseRequests[client->window] = client->data.data32[1];
-                }
                 break;
             }
-            case XCB_UNMAP_NOTIFY:
-                CloseRequests.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
-                break;
             default:
                 break;
         }
@@ -175,20 +165,6 @@ QWindow* KeyboardWindow() {
     TSession* session = TSession::Get();
     if (!session) return QGuiApplication::focusWindow();
     return WindowOf(session->InputFocus());
-}
-
-quint32 KeyPressedAt(quint32 keycode) {
-    const TInputClock* clock = InputClock();
-    if (!clock) return 0;
-    const auto key = clock->KeyPresses.find(xcb_keycode_t(keycode));
-    return key == clock->KeyPresses.end() ? 0 : key->second;
-}
-
-quint32 CloseRequestedAt(QWindow* window) {
-    const TInputClock* clock = InputClock();
-    if (!clock || !window->handle()) return 0;
-    const auto request = clock->CloseRequests.find(Id(window));
-    return request == clock->CloseRequests.end() ? 0 : request->second;
 }
 
 bool PointerPressedAfter(quint32 time) {

@@ -44,17 +44,6 @@ quint32 LastInputTime();
 // does (measured under openbox and xfwm4 on two loaded cores).
 QWindow* ClickBlockedAfter(quint32 time);
 
-// The X server's time of the last press of the key (its keycode, a key event's
-// native scan code) that Qt has taken; zero before any. Qt 6.4 gives its key
-// events no time.
-quint32 KeyPressedAt(quint32 keycode);
-
-// The X server's time of the window manager's close request for the window
-// (WM_DELETE_WINDOW, sent for the learner's Alt+F4 or title-bar click) that the
-// program has read, until the window unmaps; zero when there is none, or it
-// carried no time.
-quint32 CloseRequestedAt(QWindow* window);
-
 // The program's window that has the keyboard: on X11 the one the X server gives
 // the input focus, which stays while a window manager's key grab (mutter's for
 // Alt+F4) makes Qt report no window active; elsewhere Qt's focus window.
