@@ -10,7 +10,7 @@
 # (python3-gi, gir1.2-atspi-2.0, python3-pyatspi); wmctrl and x11-utils reach the window manager;
 # libxcb1-dev lets the program ask the X11 window manager what Qt has no call for, and libxcb-xinput-dev
 # lets it see the learner's pointer presses whichever window takes them; the real-desktop
-# suite adds xfwm4, KWin with its Breeze decoration, mutter, icewm and fluxbox, XTest input (xdotool),
+# suite adds xfwm4, KWin with its Breeze decoration, mutter, icewm, fluxbox, fvwm, ctwm and twm, XTest input (xdotool),
 # python3-xlib, and weston with XWayland and Qt's Wayland platform; qt6ct is the platform theme that
 # gives the colour-scheme suites a desktop's dark and high-contrast schemes;
 # the latency benchmark (built with the tests) sends XTest input and sees Qt's MIT-SHM image requests
@@ -21,7 +21,7 @@
 BUILD_PACKAGES=(g++ cmake make pkg-config qt6-base-dev libxcb1-dev libxcb-xinput-dev fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file python3
   at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi dbus-x11 xvfb openbox wmctrl x11-utils lintian shellcheck
-  xfwm4 kwin-x11 kwin-style-breeze mutter icewm fluxbox xdotool python3-xlib weston xwayland qt6-wayland qt6ct
+  xfwm4 kwin-x11 kwin-style-breeze mutter icewm fluxbox fvwm ctwm twm xdotool python3-xlib weston xwayland qt6-wayland qt6ct
   libxcb-xtest0-dev libxcb-shm0-dev orca speech-dispatcher locales x11-xkb-utils)
 # The several-monitor layouts run on Xorg with its dummy driver, their monitors set with xrandr
 # (x11-xserver-utils): Xvfb takes a monitor set through RandR and lists none.

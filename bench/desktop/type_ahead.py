@@ -55,7 +55,7 @@ def lessons_shown(learner):
 def need_a_lesson(learner):
     """Raises StartAgain when every lesson of this run has opened: a lesson's button is disabled once it opens."""
     reader = desktop_test.READER
-    main = learner.desktop.wait_for(lambda: reader.window(learner.accessible_app(), MAIN), "the main window's tree")
+    main = learner.desktop.wait_for(lambda: reader.child_window(learner.accessible_app(), MAIN), "the main window's tree")
     for obj in reader.descendants(main):
         if obj.getRoleName() == "push button" and obj.name in LESSONS:
             obj.clear_cache()

@@ -2,6 +2,10 @@
 // lessons, the code table, the About box, each from the real X input that
 // opens it to its first frame; and each lesson's close to the main window's
 // repainted grade cell. Prints one line per showing (see showing_meter.h).
+// Given "key-at-first-paint" or "key-a-second-later", it measures one showing
+// only: the first lesson opened by Space on the main window's focused first
+// button, typed as soon as the main window has sent its first frame and is
+// active, or a second after that.
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +49,16 @@ int main(int argc, char** argv) {
     QWidget* codeTable = TopLevelNamed(QStringLiteral("Form9"));
     QWidget* aboutBox = TopLevelNamed(QStringLiteral("AboutBox"));
 
+    const QString keyMode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (keyMode == QLatin1String("key-at-first-paint") || keyMode == QLatin1String("key-a-second-later")) {
+        constexpr xcb_keysym_t Space = 0x20;
+        script.WaitForFirstFrameAndActive([main] { return main; });
+        if (keyMode == QLatin1String("key-a-second-later")) script.Pause(1000);
+        script.MeasuredKey(keyMode, Space, window(lessons[0]));
+        script.Start();
+        application.Run();
+        return 0;
+    }
     script.ReportSlicesAfterFirstFrame(QStringLiteral("program"), SliceWatchMs);
     script.WaitUntilActive([main] { return main; });
     script.PressShift();

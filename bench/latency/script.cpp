@@ -53,8 +53,8 @@ void TScript::Pause(int milliseconds) {
     Then([this, milliseconds](TNext next) { QTimer::singleShot(milliseconds, this, next); });
 }
 
-void TScript::WaitFor(QString what, std::function<bool()> condition) {
-    Then([this, what, condition](TNext next) {
+void TScript::WaitFor(QString what, std::function<bool()> condition, bool everyTurn) {
+    Then([this, what, condition, everyTurn](TNext next) {
         auto* poll = new QTimer(this);
         const std::int64_t deadline = latency::NowNs() + std::int64_t(TimeoutMs) * 1000000;
         QObject::connect(poll, &QTimer::timeout, this, [poll, what, condition, next, deadline] {
@@ -66,12 +66,17 @@ void TScript::WaitFor(QString what, std::function<bool()> condition) {
                 Fail(what);
             }
         });
-        poll->start(PollMs);
+        poll->start(everyTurn ? 0 : PollMs);
     });
 }
 
 void TScript::WaitUntilActive(const TWidgetOf& window) {
     WaitFor(QStringLiteral("a window to become active"), [window] { return IsActive(window()); });
+}
+
+void TScript::WaitForFirstFrameAndActive(const TWidgetOf& window) {
+    WaitFor(QStringLiteral("the first window's first frame, active"),
+            [this, window] { return Meter_.FirstFrameNs() != 0 && IsActive(window()); }, true);
 }
 
 void TScript::ReportSlicesAfterFirstFrame(QString label, int milliseconds) {
@@ -124,6 +129,17 @@ void TScript::MeasuredClick(QString label, std::function<QPoint()> point, QWidge
         Meter_.Arm(label, TShowingMeter::TTrigger::ButtonRelease, opened, true,
                    [this, next] { QTimer::singleShot(SettleMs, this, next); });
         Input_.ReleaseButton();
+        FailUnmeasured(label);
+    });
+}
+
+void TScript::MeasuredKey(QString label, xcb_keysym_t key, QWidget* opened) {
+    Then([this, label, key, opened](TNext next) {
+        Meter_.Arm(label, TShowingMeter::TTrigger::KeyRelease, opened, true,
+                   [this, next] { QTimer::singleShot(SettleMs, this, next); });
+        std::printf("typed\t%s\t%.3f\n", qPrintable(label), double(latency::NowNs() - Meter_.FirstFrameNs()) / 1e6);
+        std::fflush(stdout);
+        Input_.Tap({key});
         FailUnmeasured(label);
     });
 }

@@ -25,7 +25,8 @@ public:
 
     void Then(TStep step);
     void Pause(int milliseconds);
-    void WaitFor(QString what, std::function<bool()> condition);
+    // Checks condition every few milliseconds, or with everyTurn at every turn of the event loop.
+    void WaitFor(QString what, std::function<bool()> condition, bool everyTurn = false);
     void WaitUntilActive(const TWidgetOf& window);
     // Prints the longest event-loop slice in the milliseconds after the first frame
     // of the window given to the meter's WatchFirstFrame, as "slice<TAB>label<TAB>ms".
@@ -34,6 +35,12 @@ public:
     // A left click at the centre of what point() gives, in global coordinates.
     void Click(std::function<QPoint()> point);
     void MeasuredClick(QString label, std::function<QPoint()> point, QWidget* opened);
+    // A key pressed and released on the active window, measured from the release;
+    // prints "typed<TAB>label<TAB>ms" too, how long after the first frame (see below) it was typed.
+    void MeasuredKey(QString label, xcb_keysym_t key, QWidget* opened);
+    // Waits for the first frame of the window given to the meter's WatchFirstFrame
+    // and for window to be active, checking at every turn of the event loop.
+    void WaitForFirstFrameAndActive(const TWidgetOf& window);
     // Alt+F4 to the active window until window hides.
     void Close(const TWidgetOf& window);
     // The same, measured from the close request to repainted's next frame.

@@ -38,12 +38,15 @@ bool TShowingMeter::nativeEventFilter(const QByteArray& type, void* message, qin
     std::int64_t arrival = 0;
     if (Trigger_ == TTrigger::ButtonRelease && latency::IsButtonRelease(event))
         arrival = latency::LastButtonReleaseArrival();
+    else if (Trigger_ == TTrigger::KeyRelease && latency::IsKeyRelease(event))
+        arrival = latency::LastKeyReleaseArrival();
     else if (Trigger_ == TTrigger::DeleteWindow && latency::IsDeleteWindow(event))
         arrival = latency::LastDeleteWindowArrival();
     if (arrival <= ArmedNs_) return false;
     DispatchNs_ = latency::NowNs();
     ArrivalNs_ = arrival;
     WaitsAtDispatch_ = latency::ReplyWaitsSoFar();
+    latency::TraceWaits(true);
     State_ = TState::WaitingForFrame;
     if (!Opening_) Expect();
     return false;
@@ -51,7 +54,10 @@ bool TShowingMeter::nativeEventFilter(const QByteArray& type, void* message, qin
 
 void TShowingMeter::Expect() {
     latency::ExpectFrame(xcb_window_t(Target_->internalWinId()), [this](std::int64_t sentNs) {
-        QTimer::singleShot(0, this, [this, sentNs] { Finish(sentNs); });
+        // The round trips up to the frame: the meter's own turn comes later.
+        const latency::TReplyWaits waits = latency::ReplyWaitsSoFar();
+        latency::TraceWaits(false);
+        QTimer::singleShot(0, this, [this, sentNs, waits] { Finish(sentNs, waits); });
     });
 }
 
@@ -88,8 +94,7 @@ bool TShowingMeter::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TShowingMeter::Finish(std::int64_t sentNs) {
-    const latency::TReplyWaits waits = latency::ReplyWaitsSoFar();
+void TShowingMeter::Finish(std::int64_t sentNs, latency::TReplyWaits waits) {
     const auto ms = [this](std::int64_t at) { return at ? double(at - ArrivalNs_) / 1e6 : -1.0; };
     std::printf("showing\t%s\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%d\t%.3f\n", qPrintable(Label_), ms(sentNs),
                 ms(DispatchNs_), ms(SurfaceNs_), ms(ShowNs_), ms(PaintNs_), ms(sentNs),

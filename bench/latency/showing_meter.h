@@ -22,7 +22,7 @@
 // dispatch to the frame, and the time spent inside them.
 class TShowingMeter : public QObject, public QAbstractNativeEventFilter {
 public:
-    enum class TTrigger { ButtonRelease, DeleteWindow };
+    enum class TTrigger { ButtonRelease, KeyRelease, DeleteWindow };
 
     TShowingMeter();
     ~TShowingMeter() override;
@@ -48,7 +48,7 @@ protected:
 private:
     enum class TState { Idle, WaitingForTrigger, WaitingForFrame };
     void Expect();
-    void Finish(std::int64_t sentNs);
+    void Finish(std::int64_t sentNs, latency::TReplyWaits waits);
     TState State_ = TState::Idle;
     int Arms_ = 0;
     QString Label_;

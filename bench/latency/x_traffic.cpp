@@ -1,6 +1,7 @@
 #include "x_traffic.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <pthread.h>
 #include <xcb/shm.h>
 
@@ -21,6 +22,7 @@ std::atomic<std::int64_t> WaitInsideNs{0};
 std::atomic<xcb_atom_t> DeleteWindowAtom{XCB_NONE};
 std::atomic<int> InputExtension{-1};
 std::atomic<std::int64_t> ButtonReleaseArrival{0};
+std::atomic<std::int64_t> KeyReleaseArrival{0};
 std::atomic<std::int64_t> DeleteWindowArrival{0};
 
 // Frames are drawn and flushed by the GUI thread; the lock only keeps the
@@ -90,6 +92,8 @@ void NoteEvent(xcb_connection_t* connection, const xcb_generic_event_t* event) {
     if (!event || !IsWatched(connection)) return;
     if (IsButtonRelease(event))
         ButtonReleaseArrival.store(NowNs());
+    else if (IsKeyRelease(event))
+        KeyReleaseArrival.store(NowNs());
     else if (IsDeleteWindow(event))
         DeleteWindowArrival.store(NowNs());
 }
@@ -99,9 +103,25 @@ xcb_generic_event_t* Noted(xcb_connection_t* connection, xcb_generic_event_t* ev
     return event;
 }
 
+std::atomic<bool> Tracing{false};
+
+bool TraceWanted() {
+    static const bool wanted = std::getenv("LATENCY_TRACE_WAITS") != nullptr;
+    return wanted;
+}
+
+void Trace() {
+    if (!TraceWanted() || !Tracing.load()) return;
+    void* frames[12];
+    const int depth = backtrace(frames, 12);
+    std::fprintf(stderr, "reply wait:\n");
+    backtrace_symbols_fd(frames + 2, depth - 2, 2);
+}
+
 template <class TCall>
 auto TimedWait(xcb_connection_t* connection, TCall call) {
     if (!IsWatched(connection)) return call();
+    Trace();
     const std::int64_t start = NowNs();
     const TInsideXcb inside;
     auto result = call();
@@ -134,6 +154,10 @@ double LongestSliceMs() {
     return double(LongestSlice.load()) / 1e6;
 }
 
+void TraceWaits(bool on) {
+    if (TraceWanted() && Tracing.exchange(on) != on) std::fprintf(stderr, "-- tracing %s\n", on ? "on" : "off");
+}
+
 TReplyWaits ReplyWaitsSoFar() {
     return {WaitCount.load(), WaitInsideNs.load()};
 }
@@ -146,14 +170,25 @@ void SetInputExtension(int majorOpcode) {
     InputExtension.store(majorOpcode);
 }
 
-bool IsButtonRelease(const xcb_generic_event_t* event) {
-    const std::uint8_t type = event->response_type & 0x7f;
-    if (type == XCB_BUTTON_RELEASE) return true;
-    // Qt takes the pointer through XInput 2, whose events come as generic events.
-    constexpr std::uint16_t XIButtonRelease = 5;
+namespace {
+
+// Qt takes the pointer through XInput 2, whose events come as generic events.
+bool IsInputExtensionEvent(const xcb_generic_event_t* event, std::uint16_t type) {
     const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-    return type == XCB_GE_GENERIC && generic->extension == InputExtension.load() &&
-           generic->event_type == XIButtonRelease;
+    return (event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == InputExtension.load() &&
+           generic->event_type == type;
+}
+
+}  // namespace
+
+bool IsButtonRelease(const xcb_generic_event_t* event) {
+    constexpr std::uint16_t XIButtonRelease = 5;
+    return (event->response_type & 0x7f) == XCB_BUTTON_RELEASE || IsInputExtensionEvent(event, XIButtonRelease);
+}
+
+bool IsKeyRelease(const xcb_generic_event_t* event) {
+    constexpr std::uint16_t XIKeyRelease = 3;
+    return (event->response_type & 0x7f) == XCB_KEY_RELEASE || IsInputExtensionEvent(event, XIKeyRelease);
 }
 
 bool IsDeleteWindow(const xcb_generic_event_t* event) {
@@ -164,6 +199,10 @@ bool IsDeleteWindow(const xcb_generic_event_t* event) {
 
 std::int64_t LastButtonReleaseArrival() {
     return ButtonReleaseArrival.load();
+}
+
+std::int64_t LastKeyReleaseArrival() {
+    return KeyReleaseArrival.load();
 }
 
 std::int64_t LastDeleteWindowArrival() {

@@ -30,14 +30,20 @@ struct TReplyWaits {
     std::int64_t InsideNs = 0;
 };
 TReplyWaits ReplyWaitsSoFar();  // on the watched connection, since the process started
+// With LATENCY_TRACE_WAITS set in the environment, each reply wait between
+// TraceWaits(true) and TraceWaits(false) writes its caller's stack to stderr:
+// which of Qt's calls wait, at what point of a showing.
+void TraceWaits(bool on);
 
-// Arrival of the last release of a pointer button (a core event, or XInput 2's
-// as Qt takes them), and of the last WM_DELETE_WINDOW client message.
+// Arrival of the last release of a pointer button or of a key (a core event,
+// or XInput 2's as Qt takes them), and of the last WM_DELETE_WINDOW client message.
 void SetDeleteWindowAtom(xcb_atom_t atom);
 void SetInputExtension(int majorOpcode);
 bool IsButtonRelease(const xcb_generic_event_t* event);
+bool IsKeyRelease(const xcb_generic_event_t* event);
 bool IsDeleteWindow(const xcb_generic_event_t* event);
 std::int64_t LastButtonReleaseArrival();
+std::int64_t LastKeyReleaseArrival();
 std::int64_t LastDeleteWindowArrival();
 
 // The longest slice of work on the GUI thread since WatchSlices: the time

@@ -17,6 +17,7 @@
 #include "platform/forms/form_owner.h"
 #include "platform/forms/input_across_closing.h"
 #include "platform/forms/main_menu.h"
+#include "platform/x11/frames.h"
 #include "platform/x11/title_bar.h"
 #include "platform/x11/window_manager.h"
 
@@ -66,6 +67,13 @@ bool IsAltF4(const QKeyEvent* event) {
 
 TForm::TForm(const QString& name) : QWidget(nullptr, WindowFlagsFor(TBorderStyle::bsSingle)) {
     KeepTheKeyboardAcrossWindowManagers();
+    // The frame of the kind a form is created as (the main window's) is asked
+    // for before the first form builds its controls: the window manager answers
+    // meanwhile (openbox took 1-3 ms), and the main window's first showing
+    // finds it known. A fixed-size window of the kind gets that frame at any
+    // size. (Not before the first form: Qt names every window's class after
+    // the application's name as it was when the first window was created.)
+    x11::LearnFrameAhead(NativeFlags(false), size());
     setObjectName(name);
     ClientSize_ = QSize(0, 0);
     Client_ = new QWidget(this);
@@ -100,6 +108,14 @@ void TForm::ApplyNativeWindowType(bool modal) {
     // whose type is right already costs no request (each setFlags waits for a
     // reply from the X server).
     const auto type = Qt::WindowType(int(NativeFlags(modal) & Qt::WindowType_Mask));
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // A native window that does not exist yet is made with that type (the
+        // widget keeps its own): a change at showing would cost that reply.
+        const Qt::WindowType own = windowType();
+        overrideWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+        create();
+        overrideWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | own);
+    }
     if (windowHandle()->type() != type) windowHandle()->setFlags((windowHandle()->flags() & ~Qt::WindowType_Mask) | type);
     // A dialog frame shows no icon.
     const bool minimise = windowFlags().testFlag(Qt::WindowMinimizeButtonHint);
@@ -185,46 +201,31 @@ void TForm::PlaceAtFirstShow() {
     Placed_ = true;
     if (Position_ == TPosition::poDesigned) return;
     const bool modal = windowModality() != Qt::NonModal;
-    std::optional<QMargins> frame;
-    switch (x11::FrameKnowledge()) {
-        case x11::TFrameKnowledge::NotX11:
-            // Qt reports the frame it knows once the window exists (none where it knows none).
-            create();
-            ApplyNativeWindowType(modal);
-            move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
-            return;
-        case x11::TFrameKnowledge::NoFrame:
-            // Placed before the native window exists too, for a window manager
-            // that is still starting (weston starts it with the first client).
-            move(FirstShowPosition(size()));
-            create();
-            ApplyNativeWindowType(modal);
-            PlaceInDevicePixels(QMargins());
-            return;
-        case x11::TFrameKnowledge::Requestable:
-            // The native window carries its final hints, so that the window
-            // manager tells the frame it will draw before anything is mapped.
-            create();
-            ApplyNativeWindowType(modal);
-            frame = x11::KnownFrame(NativeFlags(modal));
-            if (!frame) frame = x11::RequestFrameExtents(windowHandle());
-            PlaceInDevicePixels(frame.value_or(QMargins()));
-            break;
-        case x11::TFrameKnowledge::AfterMapping: {
-            // Placed only before the native window exists: weston's XWayland
-            // takes the position a window was created at, and answers a later
-            // request before mapping with a place of its own (measured: 32, 32).
-            frame = x11::KnownFrame(NativeFlags(modal));
-            const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
-            move(QPoint(int(inner.x() / Scale()), int(inner.y() / Scale())));
-            create();
-            ApplyNativeWindowType(modal);
-            break;
-        }
+    if (x11::WindowManager() == x11::TWindowManager::NotX11) {
+        // Qt reports the frame it knows once the window exists (none where it knows none).
+        ApplyNativeWindowType(modal);
+        move(FirstShowPosition(size().grownBy(windowHandle()->frameMargins())));
+        return;
     }
-    // The first window of its kind maps where a frameless one would go, and
-    // moves once the window manager has shown the frame it drew.
-    if (!frame) x11::WhenFramed(windowHandle(), this, [this](const QMargins& measured) { PlaceAfterFraming(measured); });
+    // By the frame known for the kind; the first window of a kind that is not
+    // known yet goes where a frameless one would, and moves once the window
+    // manager has told the frame it draws. One that a window manager framed
+    // elsewhere than asked moves too: fvwm maps a dialog placed by its known
+    // frame 9 px lower than asked (measured; a later move it takes as asked).
+    const std::optional<QMargins> frame = x11::KnownFrame(NativeFlags(modal));
+    PlaceInnerArea(frame.value_or(QMargins()));
+    ApplyNativeWindowType(modal);
+    const QPoint inner = InnerPositionInDevicePixels(frame.value_or(QMargins()));
+    // Qt's logical geometry rounds at a fractional scale: the native window
+    // goes to the exact pixel. A form created before it was placed (a modal
+    // one) passes its geometry to its native window when shown, which undid
+    // the move (measured at scale 2 without a window manager: the code table
+    // 1 px high): the native window is given it first.
+    if (QPointF(geometry().topLeft()) * Scale() != QPointF(inner)) {
+        windowHandle()->setGeometry(geometry());
+        x11::MoveInner(windowHandle(), inner);
+    }
+    x11::WhenFramed(windowHandle(), this, [this](const QMargins& told) { PlaceAfterFraming(told); });
 }
 
 qreal TForm::Scale() const {
@@ -238,23 +239,26 @@ QPoint TForm::InnerPositionInDevicePixels(const QMargins& frame) const {
     return PositionByRule(Position_, outer, RuleAreas(scale)) + QPoint(frame.left(), frame.top());
 }
 
-void TForm::PlaceInDevicePixels(const QMargins& frame) {
+void TForm::PlaceInnerArea(const QMargins& frame) {
+    // Placed before the native window exists: weston's XWayland takes the
+    // position a window was created at, and answers a later request before
+    // mapping with a place of its own (measured: 32, 32); so does a window
+    // manager that is still starting (weston starts it with the first client).
+    // The inner area is placed, which gives the window static gravity: window
+    // managers keep an inner area where it was put and frame it, and read a
+    // later move by it. (A move() would give north-west gravity, by which ctwm
+    // puts the frame where the inner area was to go, and KWin reads a later
+    // move as the frame's.)
     const qreal scale = Scale();
     const QPoint inner = InnerPositionInDevicePixels(frame);
-    // The window manager keeps an inner area where it was put and frames it.
-    // Qt's logical geometry rounds at a fractional scale, so the native window
-    // is moved to the exact pixel after Qt has placed it.
-    const QRect logical(QPoint(int(inner.x() / scale), int(inner.y() / scale)), size());
-    setGeometry(logical);
-    windowHandle()->setGeometry(logical);
-    x11::MoveInDevicePixels(windowHandle(), inner);
+    setGeometry(QRect(QPoint(int(inner.x() / scale), int(inner.y() / scale)), size()));
 }
 
 void TForm::PlaceAfterFraming(const QMargins& frame) {
     const std::optional<QRect> outer = x11::FrameGeometry(windowHandle());
     const QPoint inner = InnerPositionInDevicePixels(frame);
     if (!isVisible() || (outer && outer->topLeft() + QPoint(frame.left(), frame.top()) == inner)) return;
-    x11::MoveFramed(windowHandle(), inner);
+    x11::MoveInner(windowHandle(), inner);
 }
 
 void TForm::BuildInSlices(std::vector<std::function<void()>> slices) {
@@ -292,28 +296,34 @@ void TForm::setVisible(bool visible) {
     const bool showing = visible && !isVisible();
     if (showing) {
         if (!Placed_) PlaceAtFirstShow();
-        create();
         ApplyNativeWindowType(windowModality() != Qt::NonModal);
         // Only the main form has a task-bar entry; the state is dropped each time a window is withdrawn.
         if (FormOwner && FormOwner->MainForm() != this) x11::SkipTaskBar(windowHandle());
     }
-    const bool handsOnActivation = !visible && isActiveWindow() && windowModality() == Qt::NonModal;
-    const bool closingModal = !visible && isVisible() && ModalLoop_;
-    // The moment a modal form closes, before the window manager hears of it.
-    const quint32 closedAt = closingModal ? x11::ServerTimeNow() : 0;
-    // A click the learner gave after asking to close, which the modal form still blocked.
-    QWindow* clicked = closingModal ? x11::ClickBlockedAfter(x11::LastInputTime()) : nullptr;
+    QWidget* takingOver = !visible && isVisible() ? TakingOverFromClosing() : nullptr;
+    const quint32 closedAt = takingOver ? x11::ServerTimeNow() : 0;
+    // A form that is not modal hands the keyboard on before it goes, so that no
+    // key pressed meanwhile reaches the window under the pointer; a modal one
+    // once it has gone: openbox gives the focus back to a modal window while it
+    // is mapped (measured: it set the focus back on the code table, and gave it
+    // to the main window once the table had unmapped).
+    if (takingOver && !ModalLoop_) HandActivationOn(takingOver, closedAt);
     QWidget::setVisible(visible);
+    if (takingOver && ModalLoop_) HandActivationOn(takingOver, closedAt);
+}
+
+QWidget* TForm::TakingOverFromClosing() const {
+    if (ModalLoop_) {
+        // A click the learner gave after asking to close, which the modal form still blocked.
+        QWindow* clicked = x11::ClickBlockedAfter(x11::LastInputTime());
+        QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
+        if (clickedForm && clickedForm->isVisible()) return clickedForm;
+        return Opener_ && Opener_ != this && Opener_->isVisible() ? Opener_.data() : nullptr;
+    }
+    // Any other form that has the keyboard hands it to the main form.
     TForm* main = FormOwner ? FormOwner->MainForm() : nullptr;
-    QWidget* clickedForm = clicked ? QWidget::find(clicked->winId()) : nullptr;
-    if (clickedForm && clickedForm->isVisible())
-        HandActivationOn(clickedForm, x11::ServerTimeNow());
-    else if (closingModal && Opener_ && Opener_ != this && Opener_->isVisible())
-        HandActivationOn(Opener_, closedAt);
-    // Without a window manager nothing else activates a window when one hides.
-    else if (handsOnActivation && main && main != this && main->isVisible() &&
-             x11::WindowManager() == x11::TWindowManager::Absent)
-        HandActivationOn(main, x11::ServerTimeNow());
+    if (!main || main == this || !main->isVisible() || windowModality() != Qt::NonModal) return nullptr;
+    return x11::KeyboardWindow() == windowHandle() ? main : nullptr;
 }
 
 void TForm::Show() {
@@ -334,7 +344,6 @@ void TForm::DisableControl(QWidget* control) {
 
 TModalResult TForm::ShowModal() {
     Opener_ = QApplication::activeWindow();
-    create();
     ApplyNativeWindowType(true);
     // The window manager returns activation to the window this one is transient
     // for: the one that opened it, not always the main form.

@@ -51,9 +51,6 @@ public:
     // The flags of the native window as the form is shown modally or not.
     Qt::WindowFlags NativeFlags(bool modal) const;
 
-    // The outer top-left that Position gives for an outer frame size (exposed for tests).
-    QPoint FirstShowPosition(QSize outerSize) const;
-
     // Defers building the form's controls: the slices run once each, in their
     // order, one per BuildNextSlice, and all that remain at the first showing
     // or when a deferred control (TBuilt) is first reached.
@@ -76,14 +73,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The outer top-left that Position gives for an outer frame size.
+    QPoint FirstShowPosition(QSize outerSize) const;
     void KeepFromMinimising();
     void PlaceAtFirstShow();
-    void PlaceInDevicePixels(const QMargins& frame);
+    void PlaceInnerArea(const QMargins& frame);
     void PlaceAfterFraming(const QMargins& frame);
     QPoint InnerPositionInDevicePixels(const QMargins& frame) const;
     qreal Scale() const;
     TRuleAreas RuleAreas(qreal scale) const;
+    // Makes the native window where it does not exist yet, with the type it is shown as.
     void ApplyNativeWindowType(bool modal);
+    // The window the activation goes to as the visible form closes, if the form has it to hand on.
+    QWidget* TakingOverFromClosing() const;
     void Relayout();  // menu bar on top, client area below, fixed size
     TButton* DefaultButton() const;
     QWidget* Client_ = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/controls/rtf_label.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_owner.h"
-#include "platform/x11/window_manager.h"
+#include "platform/x11/frames.h"
 
 namespace lintaro::platform {
 
@@ -32,6 +32,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Shown, the first form waits for the window manager to expose it:
+        // the frames are asked for meanwhile, and their answers come by then.
+        if (event->type() == QEvent::Show) Queue([this] { LearnFrames(); });
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // One turn later than the paint pass's own queued calls, so the
@@ -56,8 +59,7 @@ private:
         }
         // The frames first: a window's first showing places it by its frame.
         if (!Kinds_.empty()) {
-            x11::LearnFrameAhead(Kinds_.back().Flags, Kinds_.back().Size);
-            Kinds_.pop_back();
+            LearnFrames();
             Queue([this] { BuildSlice(); });
             return;
         }
@@ -84,6 +86,11 @@ private:
             for (QWidget* control : form->ClientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 NoteUnpainted(control);
         Queue([this] { BuildSlice(); });
+    }
+
+    void LearnFrames() {
+        for (const TKind& kind : Kinds_) x11::LearnFrameAhead(kind.Flags, kind.Size);
+        Kinds_.clear();
     }
 
     // A label of rich text has its faces loaded one a turn, then is laid out

@@ -25,6 +25,35 @@ bool IsKeyPressOrShortcutProbe(const QEvent* event) {
     }
 }
 
+// A modifier pressed alone: the Alt of the Alt+F4 that closed the window, whose
+// press can reach the program after the close request. Handed on, Alt would
+// put the menu bar of the window taking over into keyboard mode. The keys
+// pressed with a modifier carry it themselves.
+bool IsModifier(const QEvent* event) {
+    switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Meta:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The widget that has the keyboard once the window is active: its focus widget,
+// or, where it has none (its focused button was disabled), the one Qt gives the
+// focus to as it activates the window, the first in the focus chain that Tab reaches.
+QWidget* KeyboardOnActivation(QWidget* window) {
+    if (QWidget* focused = window->focusWidget()) return focused;
+    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
+        if (window->isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(window) &&
+            (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    return window;
+}
+
 class TInputAcrossClosing : public QObject {
 public:
     explicit TInputAcrossClosing(QApplication* application) : QObject(application) {
@@ -64,8 +93,8 @@ protected:
         // A modal window shown since then is where the input goes, by Qt's own rules.
         if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != TakingOver_) return false;
         if (event->type() == QEvent::MouseButtonPress) Reclaiming_ = false;
-        if (IsKeyPressOrShortcutProbe(event) && (!window->isVisible() || Reclaiming_)) {
-            QWidget* target = TakingOver_->focusWidget() ? TakingOver_->focusWidget() : TakingOver_.data();
+        if (IsKeyPressOrShortcutProbe(event) && !IsModifier(event) && (!window->isVisible() || Reclaiming_)) {
+            QWidget* target = KeyboardOnActivation(TakingOver_);
             if (event->type() == QEvent::KeyPress) Redirected_[static_cast<QKeyEvent*>(event)->nativeScanCode()] = target;
             QCoreApplication::sendEvent(target, event);
             return true;

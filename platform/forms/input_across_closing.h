@@ -6,15 +6,17 @@ class QWidget;
 
 namespace lintaro::platform {
 
-// Hands the activation on to takingOver after another of the program's windows
-// closed at closedAt (the X server's time, taken before the window went), and
-// sees that what the learner does right after goes where the learner means it,
-// however late the program hears of the closing:
+// Hands the activation on to takingOver as another of the program's windows
+// closes, with closedAt the X server's time taken before that window hides.
+// Sees that what the learner does right after goes where the learner means it,
+// however late the program or the window manager hears of the closing:
 //
-// - A key reaches the window that has the focus when it is pressed, so one
-//   pressed right after the key or click that closed a window reaches the
-//   closed window when the program has not yet moved the focus on, and Qt gives
-//   it to that window's hidden widgets. Such keys go to takingOver.
+// - Called before the closing window hides, while it has the keyboard, the
+//   keyboard moves to takingOver at once, so a key pressed once the program has
+//   handled the closing reaches takingOver, also before the window manager has
+//   moved the focus itself.
+// - A key pressed before that reaches the closing window, and Qt gives it to
+//   that window's hidden widgets. Such keys go to takingOver.
 // - A click on another window: Qt asks for that window's activation stamped
 //   with the click's time, older than closedAt when the program closed the
 //   window after the click was made (as it does under load), so the program's

@@ -1,12 +1,10 @@
 #include "platform/x11/window_manager.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
-#include <map>
 #include <memory>
 
 #include "platform/x11/x11_session.h"
@@ -19,48 +17,12 @@ xcb_window_t Id(QWindow* window) {
     return static_cast<xcb_window_t>(window->winId());
 }
 
-// The frames measured in this run, by window kind: the frame a window manager
-// draws depends on the window's type and decoration hints, which its flags give.
-std::map<int, QMargins>& KnownFrames() {
-    static std::map<int, QMargins> frames;
-    return frames;
+// The program's window with the X id, if any.
+QWindow* WindowOf(xcb_window_t id) {
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() && Id(window) == id) return window;
+    return nullptr;
 }
-
-int Kind(QWindow* window) {
-    return int(window->flags());
-}
-
-std::optional<QRect> InnerGeometry(xcb_connection_t* connection, xcb_window_t root, xcb_window_t id) {
-    const auto originCookie = xcb_translate_coordinates(connection, id, root, 0, 0);
-    const auto geometryCookie = xcb_get_geometry(connection, id);
-    const TReply<xcb_translate_coordinates_reply_t> origin(
-        xcb_translate_coordinates_reply(connection, originCookie, nullptr));
-    const TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
-    if (!origin || !geometry) return std::nullopt;
-    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-}
-
-// The frame around a mapped window: _NET_FRAME_EXTENTS where the window manager
-// sets it, else the frame window it reparented the window into (twm, fvwm).
-std::optional<QMargins> MeasuredFrame(TSession* session, xcb_window_t id, bool extentsComing) {
-    if (std::optional<QMargins> extents = session->FrameExtents(id)) return extents;
-    if (extentsComing) return std::nullopt;
-    const std::optional<QRect> outer = session->ReparentingFrame(id);
-    const std::optional<QRect> inner = InnerGeometry(session->QtConnection(), session->Root(), id);
-    if (!outer || !inner) return std::nullopt;
-    return QMargins(inner->left() - outer->left(), inner->top() - outer->top(), outer->right() - inner->right(),
-                    outer->bottom() - inner->bottom());
-}
-
-// fluxbox lists the frame-extents request in _NET_SUPPORTED and never answers
-// it (measured: no answer within 2 s). After one request has gone unanswered
-// the program learns frames after mapping, as under window managers that do
-// not list it.
-bool FrameRequestUnanswered = false;
-
-// openbox and xfwm4 answer in 1–3 ms (measured on Xvfb); the wait allows for a
-// loaded machine and is spent at most once per run where nothing answers.
-constexpr std::chrono::milliseconds FrameRequestDeadline{100};
 
 // Asks the window manager to activate the mapped window, stamped with time;
 // false where no window manager runs (or not on X11), and Qt's own request is
@@ -119,12 +81,6 @@ public:
     }
 
 private:
-    static QWindow* WindowOf(xcb_window_t id) {
-        for (QWindow* window : QGuiApplication::allWindows())
-            if (window->handle() && Id(window) == id) return window;
-        return nullptr;
-    }
-
     const TSession* Session_;
 };
 
@@ -143,12 +99,6 @@ TInputClock* InputClock() {
 
 void StartSession() {
     InputClock();
-    if (TSession* session = TSession::Get())
-        QObject::connect(session, &TSession::WindowManagerChanged, session, [] {
-            // Another window manager may frame windows otherwise, and may answer.
-            KnownFrames().clear();
-            FrameRequestUnanswered = false;
-        });
 }
 
 TWindowManager WindowManager() {
@@ -160,118 +110,6 @@ TWindowManager WindowManager() {
 void OnWindowManagerChanged(QObject* context, std::function<void()> changed) {
     if (TSession* session = TSession::Get())
         QObject::connect(session, &TSession::WindowManagerChanged, context, std::move(changed));
-}
-
-TFrameKnowledge FrameKnowledge() {
-    const TSession* session = TSession::Get();
-    if (!session) return TFrameKnowledge::NotX11;
-    if (!session->WindowManagerRunning()) return TFrameKnowledge::NoFrame;
-    if (session->Supported(TAtom::NetRequestFrameExtents) && !FrameRequestUnanswered)
-        return TFrameKnowledge::Requestable;
-    return TFrameKnowledge::AfterMapping;
-}
-
-std::optional<QMargins> KnownFrame(Qt::WindowFlags nativeFlags) {
-    const auto found = KnownFrames().find(int(nativeFlags));
-    if (found == KnownFrames().end()) return std::nullopt;
-    return found->second;
-}
-
-std::optional<QMargins> RequestFrameExtents(QWindow* window) {
-    TSession* session = TSession::Get();
-    if (!session) return std::nullopt;
-    const xcb_window_t id = Id(window);
-    // The answer is a property on the window, heard on the session's own queue:
-    // the window is watched before the request goes out on the same connection.
-    session->Watch(id);
-    session->SendToRoot(id, TAtom::NetRequestFrameExtents);
-    if (!session->WaitForPropertyChange(id, TAtom::NetFrameExtents, QDeadlineTimer(FrameRequestDeadline))) {
-        FrameRequestUnanswered = true;
-        return std::nullopt;
-    }
-    const std::optional<QMargins> frame = session->FrameExtents(id);
-    if (frame) KnownFrames()[Kind(window)] = *frame;
-    return frame;
-}
-
-void LearnFrameAhead(Qt::WindowFlags nativeFlags, QSize fixedSize) {
-    TSession* session = TSession::Get();
-    if (!session || FrameKnowledge() != TFrameKnowledge::Requestable || KnownFrame(nativeFlags)) return;
-    auto* probe = new QWindow;
-    probe->setFlags(nativeFlags);
-    // openbox frames a window that can be resized with a grip below it.
-    probe->resize(fixedSize);
-    probe->setMinimumSize(fixedSize);
-    probe->setMaximumSize(fixedSize);
-    const xcb_window_t id = Id(probe);
-    session->Watch(id);
-    session->SendToRoot(id, TAtom::NetRequestFrameExtents);
-    QObject::connect(session, &TSession::FrameMayHaveChanged, probe, [session, id, probe](quint32 changed) {
-        if (changed != id) return;
-        if (const std::optional<QMargins> frame = session->FrameExtents(id)) KnownFrames()[Kind(probe)] = *frame;
-        probe->deleteLater();
-    });
-}
-
-void WhenFramed(QWindow* window, QObject* context, std::function<void(QMargins frame)> framed) {
-    TSession* session = TSession::Get();
-    if (!session) return;
-    const xcb_window_t id = Id(window);
-    session->Watch(id);
-    // KWin sets _NET_FRAME_EXTENTS after mapping; twm and fvwm set none and
-    // reparent the window into a frame window of their own, whose geometry
-    // gives the frame.
-    const bool extentsComing = session->Supported(TAtom::NetFrameExtents);
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    const QPointer<QWindow> watched(window);
-    *connection = QObject::connect(
-        session, &TSession::FrameMayHaveChanged, context,
-        [session, id, watched, extentsComing, connection, framed = std::move(framed)](quint32 changed) {
-            if (changed != id || !watched) return;
-            const std::optional<QMargins> frame = MeasuredFrame(session, id, extentsComing);
-            if (!frame) return;
-            QObject::disconnect(*connection);
-            KnownFrames()[Kind(watched)] = *frame;
-            framed(*frame);
-        });
-}
-
-std::optional<QRect> FrameGeometry(QWindow* window) {
-    TSession* session = TSession::Get();
-    if (!session || !window->handle()) return std::nullopt;
-    const xcb_window_t id = Id(window);
-    const std::optional<QRect> inner = InnerGeometry(session->QtConnection(), session->Root(), id);
-    if (!inner) return std::nullopt;
-    return inner->marginsAdded(MeasuredFrame(session, id, false).value_or(QMargins()));
-}
-
-void MoveInDevicePixels(QWindow* window, QPoint devicePosition) {
-    TSession* session = TSession::Get();
-    if (!session) return;
-    const uint32_t position[] = {static_cast<uint32_t>(devicePosition.x()), static_cast<uint32_t>(devicePosition.y())};
-    xcb_configure_window(session->QtConnection(), Id(window), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
-    xcb_flush(session->QtConnection());
-}
-
-void MoveFramed(QWindow* window, QPoint devicePosition) {
-    TSession* session = TSession::Get();
-    if (!session) return;
-    if (!session->Supported(TAtom::NetMoveresizeWindow)) {
-        // twm and the like read a plain request by the window's gravity, which is static here.
-        MoveInDevicePixels(window, devicePosition);
-        return;
-    }
-    // A window placed before it was created carries north-west gravity, by which
-    // KWin reads a plain request as the frame's position (measured: the main
-    // window one title bar low). The EWMH request names static gravity itself.
-    // The size goes along: fluxbox grows the window by its title bar when the
-    // request leaves the size out (measured: 19 px taller).
-    const std::optional<QRect> inner = InnerGeometry(session->QtConnection(), session->Root(), Id(window));
-    if (!inner) return;
-    constexpr uint32_t staticGravity = 10, allFour = 0xfu << 8, fromApplication = 1u << 12;
-    session->SendToRoot(Id(window), TAtom::NetMoveresizeWindow,
-                        {staticGravity | allFour | fromApplication, uint32_t(devicePosition.x()),
-                         uint32_t(devicePosition.y()), uint32_t(inner->width()), uint32_t(inner->height())});
 }
 
 void SkipTaskBar(QWindow* window) {
@@ -301,9 +139,15 @@ void ReturnActivation(QWindow* window, quint32 closedAt) {
     // any input the learner gives after the closing, which window managers let
     // win (mutter let a request stamped later override a click made right
     // after the closing, measured).
-    if (Activate(window, closedAt)) return;
-    window->requestActivate();
-    if (WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+    // While one of the program's windows has the keyboard, the keyboard moves
+    // at once, before the closing window goes: a window manager moves it only
+    // once it has handled the window's going, and until then the X server gives
+    // keys to the window under the pointer. Measured under mutter on two loaded
+    // cores: the lesson got the focus back 20 ms after the code table had
+    // unmapped, and a Space pressed 20 ms after Alt+F4 on a lesson, once the
+    // lesson had unmapped, reached no window of the program.
+    if (KeyboardWindow() || WindowManager() == TWindowManager::Absent) TakeInputFocus(window, closedAt);
+    if (!Activate(window, closedAt)) window->requestActivate();
 }
 
 quint32 LastInputTime() {
@@ -315,6 +159,12 @@ QWindow* ClickBlockedAfter(quint32 time) {
     const TInputClock* clock = InputClock();
     if (!clock || !clock->BlockedClickWindow || clock->BlockingModal != QGuiApplication::modalWindow()) return nullptr;
     return clock->BlockedClickTime > time ? clock->BlockedClickWindow.data() : nullptr;
+}
+
+QWindow* KeyboardWindow() {
+    TSession* session = TSession::Get();
+    if (!session) return QGuiApplication::focusWindow();
+    return WindowOf(session->InputFocus());
 }
 
 bool PointerPressedAfter(quint32 time) {

@@ -1,71 +1,29 @@
 #pragma once
 
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <Qt>
 #include <functional>
-#include <optional>
 
 class QObject;
 class QWindow;
 
 // What the program asks of the desktop's window manager that Qt has no call
-// for, and what it has measured of the window managers it meets.
+// for, and what it has measured of the window managers it meets, but for the
+// frames they draw (frames.h).
 namespace lintaro::platform::x11 {
 
 // Opens the X session at start-up, before any window is shown, so that the
 // first showing does not pay for it. Does nothing off X11.
 void StartSession();
 
-// Whether the program runs on X11 and, there, whether a window manager runs:
-// without one nothing activates a window but the program.
+// Whether the program runs on X11 and, there, whether a window manager runs
+// that names itself: without one nothing activates a window but the program
+// (twm, which names no check window and keeps no active window, only frames
+// the windows: frames.h).
 enum class TWindowManager { NotX11, Absent, Running };
 TWindowManager WindowManager();
 
 // Calls changed whenever a window manager starts or ends, for as long as context lives.
 void OnWindowManagerChanged(QObject* context, std::function<void()> changed);
-
-// What the desktop can tell of a window's frame before the window is mapped.
-enum class TFrameKnowledge {
-    NotX11,        // Qt reports what it knows
-    NoFrame,       // X11 without a window manager
-    Requestable,   // the window manager answers the EWMH frame-extents request
-    AfterMapping,  // the frame is seen only once the window manager has framed the window
-};
-TFrameKnowledge FrameKnowledge();
-
-// The frame the window manager puts around windows of a kind (the native
-// window's type and decoration hints, as its flags give them), in device
-// pixels, if a window of the kind has been framed before in this run.
-std::optional<QMargins> KnownFrame(Qt::WindowFlags nativeFlags);
-
-// Asks for the frame of the created but unmapped window with the EWMH
-// frame-extents request and waits a short while for the answer. None when
-// the window manager does not answer: then it is not asked again in this run.
-std::optional<QMargins> RequestFrameExtents(QWindow* window);
-
-// Asks ahead, without waiting, for the frame of a kind of fixed-size window
-// that is not known yet, from a window of the kind and size that is never
-// mapped: once the answer comes, the frame is known for the kind. Does nothing
-// where the window manager does not answer the request.
-void LearnFrameAhead(Qt::WindowFlags nativeFlags, QSize fixedSize);
-
-// Calls framed once, with the frame in device pixels, when the window manager
-// has framed the mapped window; the frame is then known for its kind.
-void WhenFramed(QWindow* window, QObject* context, std::function<void(QMargins frame)> framed);
-
-// A mapped window's outer frame on the root window, in device pixels.
-std::optional<QRect> FrameGeometry(QWindow* window);
-
-// Puts the window's inner top-left at a device-pixel position that the
-// window's own (logical) geometry may not express at a fractional scale.
-void MoveInDevicePixels(QWindow* window, QPoint devicePosition);
-
-// Moves the framed, mapped window so that its inner top-left is at a
-// device-pixel position, however the window manager reads the window's gravity.
-void MoveFramed(QWindow* window, QPoint devicePosition);
 
 // Asks task bars and pagers to leave the unmapped window out, so the program
 // keeps one entry. Qt adds its own states to these when it maps the window.
@@ -86,12 +44,18 @@ quint32 LastInputTime();
 // does (measured under openbox and xfwm4 on two loaded cores).
 QWindow* ClickBlockedAfter(quint32 time);
 
+// The program's window that has the keyboard: on X11 the one the X server gives
+// the input focus, which stays while a window manager's key grab (mutter's for
+// Alt+F4) makes Qt report no window active; elsewhere Qt's focus window.
+QWindow* KeyboardWindow();
+
 // The learner pressed a pointer button after time (the server's), on any window.
 bool PointerPressedAfter(quint32 time);
 
-// Activates the window again after another of the program's windows closed at
-// closedAt (the server's time, taken before the window went): without a window
-// manager nothing else would.
+// Activates the window again as another of the program's windows closes at
+// closedAt (the server's time, taken before the window goes): without a window
+// manager nothing else would. While the program has the keyboard
+// (KeyboardWindow), the window takes it at once.
 void ReturnActivation(QWindow* window, quint32 closedAt);
 
 // Asks a window manager that has just started to activate the window as soon
@@ -99,10 +63,10 @@ void ReturnActivation(QWindow* window, quint32 closedAt);
 void ActivateOnceManaged(QWindow* window);
 
 // Gives the mapped window the input focus, stamped with the server's time
-// given, which Qt then reports as its activation. For running without a window
-// manager, where Qt's own request carries the time of the last input the
-// program saw, older than the focus's last change, and is ignored. A focus
-// change the learner makes later (a click) still wins.
+// given, which Qt then reports as its activation. Qt's own request without a
+// window manager carries the time of the last input the program saw, older
+// than the focus's last change, and is ignored. A focus change the learner
+// makes later (a click) still wins.
 void TakeInputFocus(QWindow* window, quint32 time);
 
 }  // namespace lintaro::platform::x11

@@ -117,6 +117,7 @@ void TSession::InternAtoms() {
 void TSession::ReadWindowManager() {
     const auto check = xcb_get_property(Own_, 0, Root_, Atom(TAtom::NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1);
     const auto supported = xcb_get_property(Own_, 0, Root_, Atom(TAtom::NetSupported), XCB_ATOM_ATOM, 0, 4096);
+    const auto root = xcb_get_window_attributes(Own_, Root_);
     const std::vector<uint32_t> named =
         Values(TReply<xcb_get_property_reply_t>(xcb_get_property_reply(Own_, check, nullptr)), XCB_ATOM_WINDOW);
     const TReply<xcb_get_property_reply_t> supportedReply(xcb_get_property_reply(Own_, supported, nullptr));
@@ -133,8 +134,15 @@ void TSession::ReadWindowManager() {
             XCB_ATOM_WINDOW);
         if (self == named) running = named[0];
     }
-    const bool changed = running != CheckWindow_;
+    // Only one client may redirect the root's substructure, the window manager;
+    // the root's attributes show whether one does.
+    const TReply<xcb_get_window_attributes_reply_t> rootAttributes(
+        xcb_get_window_attributes_reply(Own_, root, nullptr));
+    const bool redirected =
+        rootAttributes && (rootAttributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+    const bool changed = running != CheckWindow_ || redirected != Redirected_;
     CheckWindow_ = running;
+    Redirected_ = redirected;
     const std::vector<uint32_t> atoms = Values(supportedReply, XCB_ATOM_ATOM);
     SupportedAtoms_.assign(atoms.begin(), atoms.end());
     std::sort(SupportedAtoms_.begin(), SupportedAtoms_.end());
@@ -163,10 +171,6 @@ void TSession::SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 
     xcb_send_event(connection, 0, Root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
-}
-
-bool TSession::WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline) {
-    return WaitForPropertyChange(window, Atom(property), deadline);
 }
 
 bool TSession::WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline) {
@@ -217,6 +221,11 @@ xcb_timestamp_t TSession::ServerTime() {
             return change->time;
     }
     return XCB_CURRENT_TIME;
+}
+
+xcb_window_t TSession::InputFocus() {
+    const TReply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(Qt_, xcb_get_input_focus(Qt_), nullptr));
+    return focus ? focus->focus : XCB_NONE;
 }
 
 bool TSession::Manages(xcb_window_t window) {
@@ -277,9 +286,14 @@ void TSession::Handle(xcb_generic_event_t* event) {
         case XCB_DESTROY_NOTIFY:
             if (reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == CheckWindow_) ReadWindowManager();
             break;
-        case XCB_REPARENT_NOTIFY:
-            emit FrameMayHaveChanged(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
+        case XCB_REPARENT_NOTIFY: {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            // Only a window manager reparents the program's windows; one without
+            // a check window is heard of no other way.
+            if (!FramesWindows() && reparent->parent != Root_) ReadWindowManager();
+            emit FrameMayHaveChanged(reparent->window);
             break;
+        }
         case XCB_CONFIGURE_NOTIFY:
             emit FrameMayHaveChanged(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
             break;

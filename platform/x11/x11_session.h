@@ -61,6 +61,10 @@ public:
 
     // A window manager runs: the root names a check window that names itself.
     bool WindowManagerRunning() const { return CheckWindow_ != XCB_NONE; }
+    // A window manager frames the windows: one runs, or a client redirects the
+    // root's substructure, as only a window manager does (twm names no check
+    // window, yet reparents every window into a frame).
+    bool FramesWindows() const { return WindowManagerRunning() || Redirected_; }
     // The running window manager lists atom in _NET_SUPPORTED.
     bool Supported(TAtom atom) const;
 
@@ -72,14 +76,14 @@ public:
     // Sends a client message about window to the root, as the window manager expects them.
     void SendToRoot(xcb_window_t window, TAtom type, std::array<uint32_t, 5> data = {},
                     TAfter after = TAfter::OwnRequests);
-    // Waits on the session's own queue until window's property changes, or the deadline passes.
-    bool WaitForPropertyChange(xcb_window_t window, TAtom property, QDeadlineTimer deadline);
     // _NET_FRAME_EXTENTS as left, top, right, bottom; none where it is not set.
     std::optional<QMargins> FrameExtents(xcb_window_t window);
     // The X server's time now, read from a property change on a window of the
     // session's own, after every request Qt has sent so far has been taken;
     // the current time where the server does not answer.
     xcb_timestamp_t ServerTime();
+    // The window that has the X server's input focus, after Qt's requests so far.
+    xcb_window_t InputFocus();
     // The learner pressed a pointer button (of any device, on any window) after
     // time, the server's: read after a round trip, so a press the server made
     // before, say, the focus change Qt is handling now is counted.
@@ -101,6 +105,7 @@ private:
     void ReadWindowManager();
     void ReadEvents();
     void Handle(xcb_generic_event_t* event);
+    // Waits on the session's own queue until window's property changes, or the deadline passes.
     bool WaitForPropertyChange(xcb_window_t window, xcb_atom_t property, QDeadlineTimer deadline);
     void QueueEvents();
     void WatchPointerPresses();
@@ -112,6 +117,7 @@ private:
     xcb_window_t Root_ = XCB_NONE;
     std::array<xcb_atom_t, static_cast<std::size_t>(TAtom::Count)> Atoms_{};
     xcb_window_t CheckWindow_ = XCB_NONE;
+    bool Redirected_ = false;  // some client redirects the root's substructure
     xcb_window_t TimeWindow_ = XCB_NONE;  // a window of the session's own, never mapped
     std::vector<xcb_atom_t> SupportedAtoms_;
     std::deque<TReply<xcb_generic_event_t>> Pending_;

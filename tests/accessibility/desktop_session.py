@@ -2,9 +2,13 @@
 bus with the accessibility bus and its registry. Nothing of the user's desktop
 is reached: every address points into this session."""
 
+import argparse
+import faulthandler
 import os
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 
 import accessibility_bus
@@ -64,3 +68,22 @@ class DesktopSession:
 
     def _start_session_bus(self):
         self.accessibility_bus = accessibility_bus.start(self._start, self.env)
+
+
+def walk_main(add_arguments, walk, failures=()):
+    """The main() of a walk through the program on a private desktop: the command
+    line as add_arguments(parser) describes it, then walk(session, arguments) in a
+    DesktopSession, which returns the exit status. A failure of the kinds given is
+    printed as one FAIL line, with status 1; a run ended from outside says by
+    which signal, and where it stood."""
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        faulthandler.register(number, chain=True)
+    parser = argparse.ArgumentParser()
+    add_arguments(parser)
+    arguments = parser.parse_args()
+    with DesktopSession() as session:
+        try:
+            return walk(session, arguments)
+        except failures as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+            return 1

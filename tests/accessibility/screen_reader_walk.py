@@ -14,17 +14,14 @@ Usage: screen_reader_walk.py PROGRAM [--dump FILE]
 With --dump, the main window's tree before and after the graded lesson, and
 the lesson's own, are written to FILE."""
 
-import argparse
-import faulthandler
 import os
-import signal
 import subprocess
 import sys
 
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")]
 import bus_reader  # noqa: E402
-from desktop_session import DesktopSession  # noqa: E402
+from desktop_session import walk_main  # noqa: E402
 import waiting  # noqa: E402
 
 TIMEOUT = 20.0
@@ -403,35 +400,33 @@ def walk(session, reader, dump_lines):
     reader.press(reader.find(main, "menu item", "Выход"))
 
 
-def main():
-    # A run ended from outside says by which signal, and where it stood.
-    for number in (signal.SIGTERM, signal.SIGHUP):
-        faulthandler.register(number, chain=True)
-    parser = argparse.ArgumentParser()
-    parser.add_argument("program")
-    parser.add_argument("--dump")
-    args = parser.parse_args()
-
-    with DesktopSession() as session:
-        os.environ.update(session.env)
-        dump_lines = []
-        try:
-            reader = Reader(session)
-            program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-                                                              "QT_QPA_PLATFORM": "xcb"})
-            reader.attach(program)
-            walk(session, reader, dump_lines)
-            status = program.wait(timeout=TIMEOUT)
-            check(status == 0, "the program ended with status %d; %s" % (status, program.report()))
-        except (Failure, waiting.TimedOut, subprocess.CalledProcessError, subprocess.TimeoutExpired) as failure:
-            print("FAIL: %s" % failure, file=sys.stderr)
-            return 1
-        finally:
-            if args.dump:
-                with open(args.dump, "w") as out:
-                    out.write("\n".join(dump_lines) + "\n")
+def walk_in_session(session, args):
+    os.environ.update(session.env)
+    dump_lines = []
+    try:
+        reader = Reader(session)
+        program = session.start_program([args.program], {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                                                          "QT_QPA_PLATFORM": "xcb"})
+        reader.attach(program)
+        walk(session, reader, dump_lines)
+        status = program.wait(timeout=TIMEOUT)
+        check(status == 0, "the program ended with status %d; %s" % (status, program.report()))
+    finally:
+        if args.dump:
+            with open(args.dump, "w") as out:
+                out.write("\n".join(dump_lines) + "\n")
     print("screen-reader walk passed")
     return 0
+
+
+def arguments(parser):
+    parser.add_argument("program")
+    parser.add_argument("--dump")
+
+
+def main():
+    return walk_main(arguments, walk_in_session,
+                     (Failure, waiting.TimedOut, subprocess.CalledProcessError, subprocess.TimeoutExpired))
 
 
 if __name__ == "__main__":

@@ -17,7 +17,6 @@ import select
 import signal
 import subprocess
 import sys
-import time
 
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")]
@@ -98,13 +97,15 @@ class Run:
 
     def heard(self):
         """Presses Tab in the program until the listener hears one of its events."""
-        deadline = time.monotonic() + TIMEOUT
-        while time.monotonic() < deadline:
+        def pressed_and_heard():
             self.session.run(["xdotool", "key", "Tab"])
             ready, _, _ = select.select([self.listener.stdout], [], [], 0.5)
-            if ready and self.listener.stdout.readline().startswith("event"):
-                return True
-        return False
+            return bool(ready) and self.listener.stdout.readline().startswith("event")
+        try:
+            # The half second the listener is given after each Tab is the wait between tries.
+            return waiting.wait_until(pressed_and_heard, "the listener to hear an event", TIMEOUT, idle=lambda _: None)
+        except waiting.TimedOut:
+            return False
 
 
 def before(run):

@@ -1,5 +1,5 @@
 """The real program on a real desktop under one set-up: an X server of its own
-(Xvfb) under openbox, xfwm4, KWin, mutter, icewm, fluxbox or no window manager,
+(Xvfb) under openbox, xfwm4, KWin, mutter, icewm, fluxbox, fvwm, ctwm, twm or no window manager,
 or mutter as a headless Wayland compositor with XWayland. Input is real X input
 (XTest through xdotool), closing is the window manager's own (Alt+F4, or its
 close request where the compositor takes no X keys), positions and stacking are
@@ -28,7 +28,7 @@ import time
 import unittest
 import zlib
 
-from Xlib import X, Xatom, display, error
+from Xlib import X, Xatom, Xutil, display, error
 from Xlib.protocol import event as xevent
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -59,8 +59,19 @@ COMPOSITING = {"kwin": "_KDE_WINDOW_HIGHLIGHT", "mutter": None}
 # What a window manager does whatever the program's hints ask, measured with the hints
 # tried: the checks hold these as facts of the set-up, so a window manager that changes
 # turns them red. openbox lets no Motif hint remove a button; KWin offers to minimise any
-# normal window.
-MINIMISES_ANY_LESSON = {"openbox", "kwin"}
+# normal window; fvwm lists minimise among a lesson's allowed actions although its Motif
+# function hints leave minimise out.
+MINIMISES_ANY_LESSON = {"openbox", "kwin", "fvwm"}
+# fvwm lists maximising (both ways) among every window's actions whatever its size hints and
+# Motif functions ask; it keeps a fixed-size window's size and moves it to the top-left.
+MAXIMISES_ANY_WINDOW = {"fvwm"}
+# twm speaks no EWMH: it names no check window and keeps no client list and no active
+# window, and has no task bar; it frames every window, and Alt+F4 reaches the program.
+NO_EWMH = {name for name in x_session.WINDOW_MANAGERS if not x_session.NAMES_ITSELF(name)}
+# Title bars with a close button, which asks the window manager to close the window
+# (_NET_CLOSE_WINDOW, as the suite sends it): ctwm and twm draw iconify and resize buttons
+# only, and neither lists the request.
+CLOSE_BUTTON = lambda setup: setup not in ("none", "ctwm", "twm")
 
 
 class Desktop:
@@ -77,8 +88,17 @@ class Desktop:
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER",
                                  "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY")}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8")
+        # Configuration and caches of their own too, so that no check meets what an earlier one
+        # left (measured: run alone, with mutter's shader cache still empty, a check failed that
+        # passed after other checks had filled the cache).
+        folders = {name: os.path.join(self.runtime.name, folder)
+                   for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                                        ("XDG_DATA_HOME", "data"))}
+        for folder in folders.values():
+            os.mkdir(folder, 0o700)
+        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8", **folders)
         self.managed = setup != "none"
+        self.ewmh = self.managed and setup not in NO_EWMH
         if setup in WAYLAND:
             self.start_wayland_compositor()
         elif monitors:
@@ -91,8 +111,9 @@ class Desktop:
         self.root.change_attributes(event_mask=X.PropertyChangeMask | X.SubstructureNotifyMask)
         if setup in x_session.WINDOW_MANAGERS:
             x_session.start_window_manager(setup, self.start, self.env)
-        if self.managed:
+        if self.ewmh:
             self.wait_for(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW), "window manager")
+        if self.managed:
             self.wait_until_managing()
         if setup in COMPOSITING:
             self.wait_until_compositing(setup)
@@ -138,7 +159,14 @@ class Desktop:
         probe = self.root.create_window(0, 0, 10, 10, 0, self.x.screen().root_depth)
         probe.set_wm_name("probe")
         probe.set_wm_class("probe", "Probe")
-        listed = lambda: probe.id in (self.root_property("_NET_CLIENT_LIST", Xatom.WINDOW) or [])
+        # twm has the user place a window that comes with no position of its own, and grabs
+        # the server meanwhile.
+        probe.set_wm_normal_hints(flags=Xutil.USPosition, x=0, y=0)
+        if self.ewmh:
+            listed = lambda: probe.id in (self.root_property("_NET_CLIENT_LIST", Xatom.WINDOW) or [])
+        else:  # framed: the probe's frame is among the root's children
+            frame = lambda: probe.query_tree().parent
+            listed = lambda: frame().id != self.root.id
         deadline = time.monotonic() + TIMEOUT
         while not listed():
             probe.unmap()
@@ -149,6 +177,9 @@ class Desktop:
             except AssertionError:
                 if time.monotonic() > deadline:
                     raise
+        if not self.ewmh:
+            framing = frame()
+            listed = lambda: framing.id in [child.id for child in self.root.query_tree().children]
         probe.destroy()
         self.x.flush()
         self.wait_for(lambda: not listed(), "the window manager to let the window go")
@@ -311,7 +342,7 @@ class Desktop:
         """The window that has the keyboard; under a window manager also the one it calls active."""
         focused = self.named_ancestor(self.x.get_input_focus().focus)
         active = self.root_property("_NET_ACTIVE_WINDOW", Xatom.WINDOW)
-        if not self.managed:
+        if not self.ewmh:
             return focused
         named = self.named_ancestor(self.window_object(active[0])) if active and active[0] else None
         return named if named == focused else None
@@ -550,6 +581,13 @@ class RealDesktopTest(unittest.TestCase):
         self.desktop.keys(*(["Tab"] * tabs_from_focus + ["space"]))
         lesson = self.desktop.window(LESSONS[number - 1])
         self.desktop.wait_active(LESSONS[number - 1])
+        # Where the window manager tells a frame only once it has framed the window, the program
+        # moves the lesson into its place after mapping it (measured: mutter on two loaded cores
+        # answered no frame request in time, and a point picked on the lesson before the move
+        # was on the main window after it). What a check does with the lesson waits for that.
+        place = lambda: self.desktop.outer_frame(lesson)
+        self.desktop.wait_for(lambda: place()[:2] == centred((0, 0) + SCREEN, place()),
+                              "the lesson in its place on the desktop (is at %s)" % (place(),))
         return lesson
 
     def open_about(self):
@@ -590,7 +628,7 @@ class RealDesktopTest(unittest.TestCase):
     def lesson_closings(self):
         """How a learner closes a lesson: Alt+F4, and the close button of its title bar where a
         window manager draws one."""
-        return ("alt+F4", "close button") if self.desktop.managed else ("alt+F4",)
+        return ("alt+F4", "close button") if CLOSE_BUTTON(SETUP) else ("alt+F4",)
 
     def lesson_closing(self, closing):
         """Alt+F4, or the title bar's close button, which makes the window manager ask the
@@ -614,10 +652,10 @@ class RealDesktopTest(unittest.TestCase):
 
     def bring_back(self, window, x, y):
         """Makes the window active again before the input a check is about: from the task bar
-        under a window manager, by a click at (x, y) without one. (Measured under mutter: a click
+        under a window manager that has one, by a click at (x, y) elsewhere. (Measured under mutter: a click
         on the main window right after a lesson became active now and then reached the main
         window before mutter's click-to-focus grab did, and activated nothing.)"""
-        if self.desktop.managed:
+        if self.desktop.ewmh:
             self.desktop.activate(window)
         else:
             self.desktop.click(window, x, y)
@@ -723,7 +761,7 @@ class RealDesktopTest(unittest.TestCase):
         """The shown window asks task bars to leave it out; the window manager lists the main window alone."""
         skip = self.desktop.atom("_NET_WM_STATE_SKIP_TASKBAR")
         self.assertIn(skip, self.desktop.property(shown, "_NET_WM_STATE", Xatom.ATOM) or [])
-        if not self.desktop.managed:
+        if not self.desktop.ewmh:
             return
         clients = [self.desktop.window_object(w) for w in self.desktop.root_property("_NET_CLIENT_LIST", Xatom.WINDOW)]
         on_task_bar = [w.id for w in clients if self.desktop.ours(w)
@@ -932,7 +970,7 @@ class RealDesktopTest(unittest.TestCase):
 
         # Closing the main window ends the program at once and grades the open lesson not.
         self.desktop.click(self.main, *self.visible_point(self.main, [self.desktop.top_levels()[LESSONS[0]]])) \
-            if not self.desktop.managed else self.desktop.activate(self.main)
+            if not self.desktop.ewmh else self.desktop.activate(self.main)
         self.desktop.wait_active(MAIN)
         READER.pump()
         heard = len(READER.inserted)
@@ -976,7 +1014,9 @@ class RealDesktopTest(unittest.TestCase):
                                          border | title | menu | (minimise_button if main else 0), 0, 0])
                 # A window manager may give a window without one an icon of its own (openbox does).
                 self.assertEqual(icon == program_icon, main, "the program's icon on %s" % name)
-                self.assertFalse({"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & set(actions), actions)
+                self.assertNotIn("RESIZE", actions)
+                maximising = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"} if SETUP in MAXIMISES_ANY_WINDOW else set()
+                self.assertEqual({"MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & set(actions), maximising, actions)
 
     def title_bar_of(self, window):
         """What window's title bar is asked for (its Motif hints and its icon) and the actions
@@ -1175,10 +1215,31 @@ def tearDownModule():
 
 # Checks that have nothing to check under some set-ups; they are left out of those
 # runs, not skipped, so that a skip is always a fault.
+# fvwm, ctwm and twm give the keyboard to the window the pointer enters (fvwm's default
+# configuration asks for sloppy focus, ctwm's and twm's for no click-to-focus): a pointer
+# put over a window before a closing key takes that key.
+FOCUS_FOLLOWS_POINTER = {"fvwm", "ctwm", "twm"}
+# When the active window closes, ctwm gives the keyboard to whatever window the pointer is
+# over, which it does not call active (_NET_ACTIVE_WINDOW names none).
+ACTIVATES_NONE_AFTER_A_CLOSING = {"ctwm"}
+# A task bar to activate or bring back a window from: none without a window manager, nor
+# under twm.
+TASK_BAR = lambda setup: setup != "none" and setup not in NO_EWMH
 APPLIES = {
     NoDesktopTest: lambda setup: setup == "none",
-    "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": lambda setup: setup != "none",
-    "test_minimising_a_window_leaves_the_others_reachable": lambda setup: setup != "none",
+    "test_the_main_window_activated_over_an_open_lesson_comes_to_the_front": TASK_BAR,
+    "test_minimising_a_window_leaves_the_others_reachable": TASK_BAR,
+    # ctwm drops the skip-task-bar state the program sets: its _NET_WM_STATE holds only the
+    # states ctwm knows, and every window stays in its client list.
+    "test_one_task_bar_entry_whatever_is_open": lambda setup: setup != "ctwm",
+    "test_a_click_right_after_a_lesson_closes_goes_to_the_lesson_clicked":
+        lambda setup: setup not in FOCUS_FOLLOWS_POINTER,
+    "test_a_click_on_a_lesson_right_after_the_about_box_closes_takes_the_keys":
+        lambda setup: setup not in FOCUS_FOLLOWS_POINTER,
+    "test_a_click_on_the_main_window_right_after_the_code_table_closes_takes_the_keys":
+        lambda setup: setup not in FOCUS_FOLLOWS_POINTER,
+    "test_closing_a_lesson_grades_it_and_closing_the_main_window_ends_the_program":
+        lambda setup: setup not in ACTIVATES_NONE_AFTER_A_CLOSING,
 }
 
 

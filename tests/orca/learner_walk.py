@@ -14,13 +14,10 @@ expected_phrases.tsv.
 Usage: learner_walk.py PROGRAM FOLDER
 FOLDER receives the run's files (the transcript, Orca's debug file, the logs)."""
 
-import argparse
 import contextlib
 import errno
-import faulthandler
 import os
 import re
-import signal
 import socket
 import subprocess
 import sys
@@ -28,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.join(HERE, "..", "accessibility"), os.path.join(HERE, "..", "support")]
-from desktop_session import DesktopSession  # noqa: E402
+from desktop_session import walk_main  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
 import menu_opens  # noqa: E402
 import waiting  # noqa: E402
@@ -175,15 +172,12 @@ class Walk:
 
     def speech_after(self, mark, pattern, step=None):
         """Waits until something matching pattern is said after position mark; returns it."""
-        deadline = time.monotonic() + TIMEOUT
-        while True:
-            match = re.search(pattern, self.transcript.text()[mark:])
-            if match:
-                return match
-            if time.monotonic() > deadline:
-                self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
-                                                                      pattern), mark)
-            time.sleep(0.05)
+        try:
+            return waiting.wait_until(lambda: re.search(pattern, self.transcript.text()[mark:]),
+                                      "speech matching %r" % pattern, TIMEOUT)
+        except waiting.TimedOut:
+            self.fail("%swaited %.0f s for speech matching %r" % ("step %r: " % step if step else "", TIMEOUT,
+                                                                  pattern), mark)
 
     def tab_to(self, step, start, target):
         """Presses Tab from button start to button target of the main window, each
@@ -387,22 +381,17 @@ def report(rows):
     return "\n".join(lines)
 
 
-def main():
-    for number in (signal.SIGTERM, signal.SIGHUP):
-        faulthandler.register(number, chain=True)
-    parser = argparse.ArgumentParser()
+def arguments(parser):
     parser.add_argument("program")
     parser.add_argument("folder")
-    args = parser.parse_args()
-    rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
 
-    status = 1
+
+def main():
     with one_orca_per_user() as other:
         if other:
             print("SKIP: %s" % other)
             return SKIPPED
-        status = run_walk(args, rows)
-    return status
+        return walk_main(arguments, run_walk, (Failure,))
 
 
 # Orca starts only where no other Orca of the same user runs (it asks pgrep),
@@ -436,27 +425,24 @@ def one_orca_per_user():
             others.stdout.split())) if others.stdout.strip() else None
 
 
-def run_walk(args, rows):
-    status = 1
-    with DesktopSession() as session:
-        session.run(["setxkbmap", "us"])
-        reader = ScreenReader(session, args.folder)
-        try:
-            reader.start(TIMEOUT)
-            _, program, responsive = walk(session, reader, [args.program], rows)
-            if responsive:
-                try:
-                    code = program.wait(TIMEOUT)
-                except subprocess.TimeoutExpired:
-                    raise Failure("the program did not end on Alt+F4 in its main window")
-                if code != 0:
-                    raise Failure("the program ended with status %d" % code)
-            status = 0
-        except Failure as failure:
-            print("FAIL: %s" % failure, file=sys.stderr)
+def run_walk(session, args):
+    rows = read_table(os.path.join(HERE, "expected_phrases.tsv"))
+    session.run(["setxkbmap", "us"])
+    reader = ScreenReader(session, args.folder)
+    try:
+        reader.start(TIMEOUT)
+        _, program, responsive = walk(session, reader, [args.program], rows)
+        if responsive:
+            try:
+                code = program.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end on Alt+F4 in its main window")
+            if code != 0:
+                raise Failure("the program ended with status %d" % code)
+        return 0
+    finally:
         print(report(rows))
         print("The transcript is in %s" % reader.transcript.path)
-    return status
 
 
 if __name__ == "__main__":

@@ -4,9 +4,9 @@ window of the display maps and unmaps, so a menu that closes by itself is seen
 whatever the program and Orca report. Each open must map a popup that is still
 mapped when the next key is given, and Orca must read the items."""
 
-import time
-
 from Xlib import X, display
+
+import waiting
 
 # How the walk goes through the open menu, a step of expected_phrases.tsv for
 # each key: the first item when it opens, the next on Down, the bar on Escape.
@@ -72,13 +72,16 @@ def open_menu(walk, watch, timeout):
     first_item = next(row.phrase for row in walk.rows if row.step == OPENED and row.expect == "heard")
     before = watch.opening()
     walk.hold_at_once("alt", "Cyrillic_ef")
-    deadline = time.monotonic() + timeout
     # A menu that went before Orca read it would only show as a phrase not heard.
-    while walk.transcript.text().find(first_item, walk.cursor) < 0 and time.monotonic() < deadline:
+    def read_or_gone():
         if watch.gone_since_opening():
             walk.release("alt")
             watch.still_open(before, "Orca read its first item")
-        time.sleep(0.05)
+        return walk.transcript.text().find(first_item, walk.cursor) >= 0
+    try:
+        waiting.wait_until(read_or_gone, "Orca to read the menu's first item", timeout)
+    except waiting.TimedOut:
+        pass  # told as the phrase not heard
     walk.listen(OPENED)
     watch.still_open(before, "Alt was released")
     walk.release("alt")

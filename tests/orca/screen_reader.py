@@ -6,7 +6,8 @@ the transcript says."""
 import os
 import shutil
 import subprocess
-import time
+
+import waiting
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOCALE = "ru_RU.UTF-8"
@@ -50,6 +51,10 @@ def _status(process):
         return "still running"
 
 
+class SpeakerEnded(Exception):
+    """A process the speech comes through ended: nothing more will be heard."""
+
+
 class Transcript:
     """What the synthesizer was asked to say, as one line of words: line breaks
     and runs of blanks count as one blank. Each text the module writes ends with
@@ -74,17 +79,18 @@ class Transcript:
         """Waits until phrase is heard at or after position start of the text;
         returns the position after it, or None after timeout seconds."""
         phrase = " ".join(phrase.split())
-        deadline = time.monotonic() + timeout
-        while True:
+
+        def heard():
             found = self.text().find(phrase, start)
             if found >= 0:
                 return found + len(phrase)
-            for name, process, _ in self.watched:
-                if process.poll() is not None and name != "program":
-                    return None
-            if time.monotonic() > deadline:
-                return None
-            time.sleep(0.05)
+            if any(process.poll() is not None and name != "program" for name, process, _ in self.watched):
+                raise SpeakerEnded()
+            return None
+        try:
+            return waiting.wait_until(heard, phrase, timeout)
+        except (waiting.TimedOut, SpeakerEnded):
+            return None
 
     def report(self, start):
         """What was heard from start on, and how the watched processes stand."""
@@ -134,11 +140,14 @@ class ScreenReader:
         speechd = self._start("speech-dispatcher",
                               ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(HERE, "speechd"),
                                "-S", self.socket])
-        deadline = time.monotonic() + timeout
-        while not os.path.exists(self.socket):
-            if speechd.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("speech-dispatcher gave no socket:\n" + self.transcript.report(0))
-            time.sleep(0.02)
+        def listening():
+            if speechd.poll() is not None:
+                raise SpeakerEnded()
+            return os.path.exists(self.socket)
+        try:
+            waiting.wait_until(listening, "speech-dispatcher's socket", timeout)
+        except (waiting.TimedOut, SpeakerEnded):
+            raise RuntimeError("speech-dispatcher gave no socket:\n" + self.transcript.report(0)) from None
         self.orca = self._start("orca", ["orca", "--user-prefs", self._prefs, "--debug-file", self.debug_file])
 
     def start_program(self, argv):

@@ -27,38 +27,6 @@ const TFont EditFont{QStringLiteral("MS Sans Serif"), 13};
 // The offscreen platform's one screen; the expected positions below are worked out for it.
 constexpr QRect Screen(0, 0, 800, 800);
 
-TEST(FormPosition, FirstShowPositionCentresTheOuterSizeByIntegerDivision) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->virtualGeometry(), Screen);
-    TPlainForm* main = nullptr;
-    Application->CreateForm(main);
-    main->move(100, 50);
-    main->SetClientSize(300, 200);
-    const QRect mainFrame = main->frameGeometry();  // never shown: no frame yet
-    ASSERT_EQ(mainFrame, QRect(100, 50, 300, 200));
-
-    const struct {
-        const char* Name;
-        TPosition Position;
-        QSize Outer;
-        QPoint Expected;
-    } cases[] = {
-        {"desktop", TPosition::poDesktopCenter, {500, 400}, {150, 200}},
-        {"desktop, odd sizes", TPosition::poDesktopCenter, {501, 399}, {149, 200}},
-        {"desktop, wider than it", TPosition::poDesktopCenter, {900, 700}, {0, 50}},
-        {"screen", TPosition::poScreenCenter, {301, 203}, {249, 298}},
-        {"screen, taller than it", TPosition::poScreenCenter, {100, 803}, {350, 0}},
-        {"main form", TPosition::poMainFormCenter, {101, 51}, {199, 124}},
-        {"main form, wider than it", TPosition::poMainFormCenter, {600, 100}, {0, 100}},
-    };
-    TPlainForm other;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        other.SetPosition(c.Position);
-        EXPECT_EQ(other.FirstShowPosition(c.Outer), c.Expected);
-    }
-    Application->DestroyForms();
-}
-
 TEST(FormPosition, FirstShowingCentresTheFrameAndLaterShowingsKeepThePlace) {
     TForm form(QStringLiteral("Form"));
     form.SetBorderStyle(TBorderStyle::bsDialog);

@@ -203,6 +203,9 @@ WINDOW_MANAGERS = {
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace", "--sm-disable"],
     "icewm": ["icewm"],
     "fluxbox": ["fluxbox"],
+    "fvwm": ["fvwm"],
+    "ctwm": ["ctwm"],
+    "twm": ["twm"],
 }
 
 
@@ -220,16 +223,32 @@ def window_manager_name(env):
     return name.stdout.partition("=")[2].strip().strip('"') or "(unnamed)"
 
 
-def wait_for_window_manager(env, timeout=10.0, process=None):
+def redirects_the_root(env):
+    """Whether a client redirects the root window's substructure on env's display, as
+    only a window manager does (twm, which names no check window)."""
+    from Xlib import X, display
+    connection = display.Display(env["DISPLAY"])
+    try:
+        return bool(connection.screen().root.get_attributes().all_event_masks & X.SubstructureRedirectMask)
+    finally:
+        connection.close()
+
+
+# twm names no check window: it has taken over once it redirects the root.
+NAMES_ITSELF = lambda name: name != "twm"
+
+
+def wait_for_window_manager(env, timeout=10.0, process=None, names_itself=True):
     """Waits, bounded, until a window manager has named itself on the root window
-    of env's display; with process, fails at once if that window manager ends first,
-    naming any other window manager that holds the display."""
+    of env's display (or, for one that does not name itself, redirects the root);
+    with process, fails at once if that window manager ends first, naming any other
+    window manager that holds the display."""
     def named():
         if process is not None and process.poll() is not None:
             other = window_manager_name(env)
             raise WindowManagerExited("the window manager ended with status %d%s" % (
                 process.returncode, "; %s already manages %s" % (other, env.get("DISPLAY")) if other else ""))
-        return window_manager_name(env) is not None
+        return window_manager_name(env) is not None if names_itself else redirects_the_root(env)
     waiting.wait_until(named, "the window manager to name itself on %s" % env.get("DISPLAY"), timeout)
 
 
@@ -240,7 +259,7 @@ def start_window_manager(name, start, env, timeout=20.0):
     # root window, where Qt looks first: the program's would then not be the suite's.
     quiet = dict(env, NO_AT_BRIDGE="1", GTK_A11Y="none")
     process = start(WINDOW_MANAGERS[name], env=quiet)
-    wait_for_window_manager(env, timeout, process=process)
+    wait_for_window_manager(env, timeout, process=process, names_itself=NAMES_ITSELF(name))
     return process
 
 
