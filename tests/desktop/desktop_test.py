@@ -586,9 +586,13 @@ class RealDesktopTest(unittest.TestCase):
         # answered no frame request in time, and a point picked on the lesson before the move
         # was on the main window after it). What a check does with the lesson waits for that.
         place = lambda: self.desktop.outer_frame(lesson)
-        self.desktop.wait_for(lambda: place()[:2] == centred((0, 0) + SCREEN, place()),
+        self.desktop.wait_for(lambda: place()[:2] == self.lesson_place(place()),
                               "the lesson in its place on the desktop (is at %s)" % (place(),))
         return lesson
+
+    def lesson_place(self, outer):
+        """Where a lesson of that outer frame goes: centred on the desktop."""
+        return centred((0, 0) + SCREEN, outer)
 
     def open_about(self):
         """With the mouse, File and then its first item, each clicked where the program says it is.
@@ -1133,6 +1137,9 @@ class SeveralMonitorsTest(RealDesktopTest):
             self.desktop.wait_for(lambda: place()[:2] == rule(place()), what, timeout=3)
         except AssertionError:
             self.fail("%s: outer frame %s, expected at %s" % (what, place(), rule(place())))
+
+    def lesson_place(self, outer):
+        return self.on_the_desktop(outer)
 
     def on_the_desktop(self, outer):
         desktop = (0, 0, max(x + w for x, y, w, h in self.monitors), max(y + h for x, y, w, h in self.monitors))
