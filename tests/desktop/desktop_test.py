@@ -88,15 +88,11 @@ class Desktop:
         self.env = {k: v for k, v in os.environ.items()
                     if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "SESSION_MANAGER",
                                  "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY")}
-        # Configuration and caches of their own too, so that no check meets what an earlier one
-        # left (measured: run alone, with mutter's shader cache still empty, a check failed that
-        # passed after other checks had filled the cache).
-        folders = {name: os.path.join(self.runtime.name, folder)
-                   for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
-                                        ("XDG_DATA_HOME", "data"))}
-        for folder in folders.values():
-            os.mkdir(folder, 0o700)
-        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8", **folders)
+        # Configuration and caches are the run's (tests/support/in_private_home.sh): the first
+        # check of a run meets them empty. Measured: with an empty cache for every check,
+        # mutter's headless Wayland session failed the checks of keys right after a lesson or
+        # the code table closed in 2 of 2 runs, and passed with the run's cache.
+        self.env.update(XDG_RUNTIME_DIR=self.runtime.name, HOME=self.runtime.name, LC_ALL="C.UTF-8")
         self.managed = setup != "none"
         self.ewmh = self.managed and setup not in NO_EWMH
         if setup in WAYLAND:
